@@ -23,14 +23,14 @@ enum class OffsetRule {
     everyvalue,        // dy and dx each take every value from -reach to +reach
 };
 
-// How the bound on the vote sums is worded for a stage.
+// How the bound on the vote sums is worded for a stage; every bound is strict.
 enum class BoundRule {
     scoremagnitude,  // largest possible |score| stays below bound
     weightsums,      // sum of each row's smaller weight and of its larger weight, each below bound in magnitude
     largerabs,       // sum over rows of max(|above|, |below|) below bound
 };
 
-struct DescriptiveFigures;  // reported beside the binding rules (checker only)
+struct DescriptiveFigures;  // reported beside the binding rules (checker only, stagefigures.h)
 
 struct StageProfile {
     int stage;

@@ -1,0 +1,125 @@
+// Time per 640 x 480 image of the pyramid build, the window scan (stage 1)
+// and stages 2 to 4. The image is the sample photo scaled to 480 x 480 and
+// mirrored out to 640 columns.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "detector/stagelist.h"
+#include "detector/stages.h"
+#include "pyramid/blobspace.h"
+
+namespace {
+
+const int benchwidth = 640;
+const int benchheight = 480;
+
+// Binary 8-bit PGM; exits when the file cannot be read.
+std::vector<unsigned char> readpgm(const std::string& path, int& w, int& h)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    int maxval = 0;
+    if (!f || std::fscanf(f, "P5 %d %d %d", &w, &h, &maxval) != 3 || maxval != 255) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::fgetc(f);
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h);
+    if (std::fread(pixels.data(), 1, pixels.size(), f) != pixels.size()) {
+        std::fprintf(stderr, "short read in %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::fclose(f);
+    return pixels;
+}
+
+const std::vector<unsigned char>& benchimage()
+{
+    static std::vector<unsigned char> image;
+    if (!image.empty())
+        return image;
+    int w = 0, h = 0;
+    const std::vector<unsigned char> photo =
+        readpgm(std::string(TOVRINAL_SOURCE_DIR) + "/tools/sample/astronaut.pgm", w, h);
+    const int side = benchheight;
+    const int left = (benchwidth - side) / 2;
+    image.assign(static_cast<size_t>(benchwidth) * benchheight, 0);
+    for (int y = 0; y < benchheight; ++y) {
+        const int sy = y * h / side;
+        for (int x = 0; x < benchwidth; ++x) {
+            int ix = x - left;  // mirror the columns outside the scaled photo
+            if (ix < 0)
+                ix = -1 - ix;
+            if (ix >= side)
+                ix = 2 * side - 1 - ix;
+            image[static_cast<size_t>(y) * benchwidth + x] = photo[static_cast<size_t>(sy) * w + ix * w / side];
+        }
+    }
+    return image;
+}
+
+struct Prepared {
+    Blobspace bs;
+    DetectionList list;
+    Prepared() : bs(benchwidth, benchheight, 3, 5, 5, 2), list{0, nullptr, 0, -1}
+    {
+        bs.initialize(benchimage().data(), imtype_gray8);
+    }
+    ~Prepared() { delete[] list.data; }
+};
+
+void BM_pyramid(benchmark::State& state)
+{
+    const std::vector<unsigned char>& image = benchimage();
+    for (auto _ : state) {
+        Blobspace bs(benchwidth, benchheight, 3, 5, 5, 2);
+        bs.initialize(image.data(), imtype_gray8);
+        benchmark::DoNotOptimize(bs.image[0]);
+    }
+}
+
+void BM_stage1(benchmark::State& state)
+{
+    Prepared p;
+    for (auto _ : state) {
+        stage1(&p.bs, &p.list, -500, nullptr, nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(p.list.count);
+    }
+    state.counters["candidates"] = p.list.count;
+}
+
+// Stages 2 to 4 over the candidates of stage 1; the chain is restored from a
+// copy before each round, outside the timing.
+void BM_stages2to4(benchmark::State& state)
+{
+    Prepared p;
+    stage1(&p.bs, &p.list, -500, nullptr, nullptr, nullptr, nullptr);
+    const int count = p.list.count;
+    const int first = p.list.first;
+    std::vector<Detection> saved(p.list.data, p.list.data + count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(p.list.data, saved.data(), saved.size() * sizeof(Detection));
+        p.list.count = count;
+        p.list.first = first;
+        state.ResumeTiming();
+        for (int i = 0; i < stagecount && p.list.count > 0; ++i)
+            stagelist[i].run(&p.bs, &p.list, 0);
+        benchmark::DoNotOptimize(p.list.count);
+    }
+    state.counters["after_stage1"] = count;
+    state.counters["after_stage4"] = p.list.count;
+}
+
+}  // namespace
+
+BENCHMARK(BM_pyramid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_stage1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_stages2to4)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

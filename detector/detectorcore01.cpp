@@ -1,0 +1,118 @@
+// Cascade stage 1: the window scan that creates the candidates. Everything it
+// looks at lies three levels coarser than the window, so the windows of a
+// level that map to one coarse pixel share one gate decision and one score,
+// kept in the pyramid's scratch cells.
+
+#include <algorithm>
+#include <climits>
+
+#include "stages.h"
+#include "stagewalk.h"
+
+static const Stump rows[] = {
+    // dlevel, dy, dx, thresh, above, below
+    {3, -4, -2, 1477, 32453, -34507},
+    {3, -4, -1, -4181, 16266, -73848},
+    {3, -3, -4, -4822, -20703, 38658},
+    {3, -3, -3, -3058, -23833, 29949},
+    {3, -3, -2, 730, 36211, -49615},
+    {3, -3, -1, 1002, 77937, -39688},
+    {3, -3, 0, 858, 25038, -24239},
+    {3, -2, -4, -2633, -55799, 59204},
+    {3, -2, -3, -2296, -44965, 40643},
+    {3, -2, -2, -2735, 13881, -43451},
+    {3, -1, -5, 85, 36316, -66853},
+    {3, -1, -5, 12651, -101751, 7549},
+    {3, -1, -2, -6602, 8676, -68469},
+    {3, 0, -5, 397, 41101, -68228},
+    {3, 0, -5, 8113, -66547, 14061},
+    {3, 0, -2, -4486, 18341, -81909},
+    {3, 0, 4, 1043, 32208, -32089},
+    {3, 1, -4, -2219, -46287, 39950},
+    {3, 1, -3, -4531, -29059, 43836},
+    {3, 1, -2, -5916, 15248, -76910},
+    {3, 2, -4, -4007, -32274, 41397},
+    {3, 2, -3, 8965, -95461, 8370},
+    {3, 2, -2, -3018, 18529, -65119},
+    {3, 2, -1, 1037, 34136, -50993},
+    {3, 3, -2, 884, 39416, -57583},
+    {3, 3, -1, -6394, 17289, -102182},
+    {3, 3, -1, 1536, 23587, -25342},
+};
+
+const StageTable stage1table = {rows, 27, -153990};
+
+// Marks of a coarse pixel's cell; every other value is its score.
+static const int notevaluated = INT_MIN;
+static const int gatefailed = INT_MIN + 1;  // below the cutoff as well
+
+// A window is scored only when cgate plus its contrast is above this.
+static const int gatebar = 2011;
+
+// The stumps all read plane level + 3; the loop is unrolled so that each one
+// becomes straight-line code with its constants inline.
+static int stage1score(const short* centre, int stride, int norm)
+{
+    int score = 0;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC unroll 32
+#endif
+    for (const Stump& s : rows)
+        score += stumpvote(centre, stride, norm, s);
+    return score;
+}
+
+void stage1(Blobspace* bs, DetectionList* list, int cgate, float**, int*, int*, int*)
+{
+    DetectionList& l = *list;
+    l.count = 0;
+    // Only levels with nine coarser ones below them are scanned.
+    const int scanned = bs->levels - 9;
+    if (scanned < 1)
+        return;
+
+    const int* map = bs->scalemap[3];
+    int* cache = bs->cache;
+    const int cutoff = stage1table.cutoff;
+    for (int level = 0; level < scanned; ++level) {
+        const int c = level + 3;
+        const int wc = bs->width[c];
+        const int cells = wc * bs->height[c];
+        if (cells > 0)
+            std::fill(cache, cache + cells, notevaluated);
+        const int* contrast = bs->stdplane[c];
+        const short* plane = bs->image[c];
+        const int lastx = bs->width[level] - 11;
+        const int lasty = bs->height[level] - 11;
+        for (int y = 10; y <= lasty; ++y) {
+            const int rowstart = map[y] * wc;
+            for (int x = 10; x <= lastx; ++x) {
+                const int q = rowstart + map[x];
+                const int n = contrast[q];
+                int s = cache[q];
+                if (s == notevaluated) {
+                    if (cgate + n <= gatebar) {
+                        cache[q] = gatefailed;
+                        continue;
+                    }
+                    s = stage1score(plane + q, wc, n);
+                    cache[q] = s;
+                }
+                if (s <= cutoff)
+                    continue;
+                const int i = l.count;
+                Detection& d = l[i];
+                d.x = static_cast<short>(x);
+                d.y = static_cast<short>(y);
+                d.level = static_cast<short>(level);
+                d.norm = n;
+                d.next = i + 1;
+                l.count = i + 1;
+            }
+        }
+    }
+    if (l.count > 0) {
+        l[l.count - 1].next = -1;
+        l.first = 0;
+    }
+}

@@ -1,0 +1,159 @@
+// Construction, filling and release of the image pyramid.
+
+#include "pyramid/blobspace.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "pyramid/blobspacecore.h"
+
+namespace {
+
+// Elements before a plane's first pixel: four padded rows and four elements.
+std::size_t leadmargin(int w)
+{
+    return 4 * static_cast<std::size_t>(w) + 36;
+}
+
+// Element count of a plane with its margins, (w + 8) x (h + 8). A count that
+// size_t cannot hold becomes SIZE_MAX, which new[] refuses, rather than
+// wrapping to a small allocation.
+std::size_t paddedelements(int w, int h)
+{
+    std::size_t pw = static_cast<std::size_t>(w) + 8;
+    std::size_t ph = static_cast<std::size_t>(h) + 8;
+    if (pw != 0 && ph > SIZE_MAX / pw)
+        return SIZE_MAX;
+    return pw * ph;
+}
+
+std::size_t elements(int w, int h)
+{
+    std::size_t uw = static_cast<std::size_t>(w);
+    std::size_t uh = static_cast<std::size_t>(h);
+    if (uw != 0 && uh > SIZE_MAX / uw)
+        return SIZE_MAX;
+    return uw * uh;
+}
+
+// 0.5 raised to the power num / den, with the exponent as a double quotient.
+double halfpower(int num, int den)
+{
+    return std::pow(0.5, static_cast<double>(num) / static_cast<double>(den));
+}
+
+}  // namespace
+
+Blobspace::Blobspace(int w, int h, int scales, int stdrx, int stdry, int stdlevel)
+{
+    // Octaves: start from half the smaller side of the last level of the
+    // first octave and halve until it is 2 or less.
+    double m = static_cast<double>(w < h ? w : h);
+    int v = static_cast<int>(m * halfpower(scales - 1, scales) + 0.5);
+    v >>= 1;
+    octaves = 1;
+    while (v > 2) {
+        v >>= 1;
+        ++octaves;
+    }
+    this->scales = scales;
+    levels = scales * octaves;
+
+    width = new int[levels];
+    height = new int[levels];
+    scalemap = new int*[levels];
+    image = new short*[levels];
+    imagebuf = new short*[levels];
+    stdplane = new int*[levels];
+    stdbuf = new int*[levels];
+
+    int maplength = 0;
+    for (int o = 0; o < octaves; ++o) {
+        for (int s = 0; s < scales; ++s) {
+            int k = o * scales + s;
+            if (o == 0) {
+                double p = halfpower(s, scales);
+                width[k] = static_cast<int>(static_cast<double>(w) * p + 0.5);
+                height[k] = static_cast<int>(static_cast<double>(h) * p + 0.5);
+            } else {
+                double p = std::pow(0.5, static_cast<double>(o));
+                width[k] = static_cast<int>(std::ceil(static_cast<double>(width[s]) * p));
+                height[k] = static_cast<int>(std::ceil(static_cast<double>(height[s]) * p));
+            }
+
+            std::size_t n = paddedelements(width[k], height[k]);
+            imagebuf[k] = new short[n]();
+            image[k] = imagebuf[k] + leadmargin(width[k]);
+            stdbuf[k] = new int[n]();
+            stdplane[k] = stdbuf[k] + leadmargin(width[k]);
+
+            if (k == 0)
+                maplength = width[0] > height[0] ? width[0] : height[0];
+            float fk = static_cast<float>(halfpower(k, scales));
+            int* map = new int[maplength];
+            for (int i = 0; i < maplength; ++i)
+                map[i] = static_cast<int>(static_cast<double>(fk * static_cast<float>(i)) + 0.5);
+            scalemap[k] = map;
+        }
+    }
+
+    cache = new int[elements(width[0], height[0])];
+
+    this->stdrx = stdrx;
+    this->stdry = stdry;
+    usestd = stdrx > 0 && stdry > 0;
+    stdfirst = stdlevel;
+    stdlast = stdlevel;
+    if (usestd) {
+        for (int k = stdlevel; k < levels; ++k)
+            if (2 * stdrx + 1 <= width[k] && 2 * stdry + 1 <= height[k])
+                stdlast = k;
+    }
+}
+
+Blobspace::~Blobspace()
+{
+    for (int k = 0; k < levels; ++k) {
+        delete[] imagebuf[k];
+        delete[] stdbuf[k];
+    }
+    delete[] imagebuf;
+    delete[] stdbuf;
+    delete[] image;
+    delete[] stdplane;
+    delete[] cache;
+    for (int k = 0; k < levels; ++k)
+        delete[] scalemap[k];
+    delete[] scalemap;
+    delete[] width;
+    delete[] height;
+}
+
+// The order matters: every resize, halfsize and stddev reads planes that still
+// hold gray values, and every plane is Laplacian-filtered exactly once, after
+// all of its scale's octaves have been derived from it.
+void Blobspace::initialize(const unsigned char* pixels, imtype type)
+{
+    (void)type;  // one gray byte per pixel is the only layout
+    byte2short(width[0], height[0], pixels, image[0]);
+
+    for (int s = 1; s < scales; ++s) {
+        float fs = static_cast<float>(halfpower(s, scales));
+        resize(width[0], height[0], fs, width[s], height[s], image[0], image[s]);
+    }
+
+    for (int s = 0; s < scales; ++s) {
+        for (int o = 0; o < octaves; ++o) {
+            int k = o * scales + s;
+            if (o > 0)
+                halfsize(width[k - scales], height[k - scales], image[k - scales], image[k]);
+            if (usestd && stdfirst <= k && k <= stdlast)
+                stddev(width[k], height[k], stdrx, stdry, image[k], stdplane[k]);
+        }
+        for (int o = 0; o < octaves; ++o) {
+            int k = o * scales + s;
+            blobs(width[k], height[k], image[k]);
+        }
+    }
+}

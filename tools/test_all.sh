@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what the tests need on Debian 12 and runs every test suite in three
+# builds: 64-bit with the Octave plug-in and the tools, 32-bit x86 (the
+# plug-in's reference platform: the same numbers must come out), and 64-bit
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends \
+    cmake make g++ g++-multilib googletest libbenchmark-dev libstb-dev \
+    octave octave-dev >/dev/null
+
+jobs=$(nproc)
+run_suite() {
+    local dir=$1
+    shift
+    echo "== $(basename "$dir")"
+    mkdir -p "$dir"
+    local log="$dir/suite.log"
+    if ! { cmake -S "$root" -B "$dir" "$@" && cmake --build "$dir" -j"$jobs"; } >"$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "build failed: $dir"
+        exit 1
+    fi
+    if ! ctest --test-dir "$dir" --output-on-failure -j"$jobs" >"$log" 2>&1; then
+        cat "$log"
+        exit 1
+    fi
+    tail -n 3 "$log"
+}
+
+start=$(date +%s)
+run_suite "$root/build/test-64"
+run_suite "$root/build/test-32" -DCMAKE_CXX_FLAGS="-m32 -msse2 -mfpmath=sse" \
+    -DTOVRINAL_OCTAVE=OFF -DTOVRINAL_TOOLS=OFF
+run_suite "$root/build/test-sanitize" -DTOVRINAL_SANITIZE=ON -DTOVRINAL_OCTAVE=OFF
+echo "all suites passed in $(( $(date +%s) - start )) s"

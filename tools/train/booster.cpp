@@ -1,0 +1,284 @@
+// The boosting rounds.
+
+#include "booster.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+#include "featureset.h"
+
+TrainingMatrix maketrainingmatrix(const WindowSet& pos, const std::vector<int>& posrows, const WindowSet& neg,
+                                  const std::vector<int>& negrows)
+{
+    TrainingMatrix m;
+    m.npos = static_cast<int>(posrows.size());
+    m.n = m.npos + static_cast<int>(negrows.size());
+    m.values.resize(static_cast<size_t>(featurecount) * m.n);
+    m.norm.resize(m.n);
+#pragma omp parallel for schedule(static)
+    for (int i = 0; i < m.n; ++i) {
+        const bool p = i < m.npos;
+        const WindowSet& set = p ? pos : neg;
+        const int row = p ? posrows[i] : negrows[i - m.npos];
+        m.norm[i] = set.norm[row];
+        const short* f = set.features(row);
+        for (int k = 0; k < featurecount; ++k)
+            m.values[static_cast<size_t>(k) * m.n + i] = f[k];
+    }
+    return m;
+}
+
+int criticalthresh(int v, int norm)
+{
+    if (norm <= 0)
+        return v > 0 ? INT_MAX : INT_MIN;
+    // v * 2^19 > norm * t  <=>  t <= floor((v * 2^19 - 1) / norm)
+    const long long a = static_cast<long long>(v) * 524288 - 1;
+    long long q = a / norm;
+    if (a % norm != 0 && a < 0)
+        --q;
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, q)));
+}
+
+static int roundvote(double wp, double wn, double e)
+{
+    double x = 65536.0 * 0.5 * std::log((wp + e) / (wn + e));
+    x = std::max(-131072.0, std::min(131072.0, x));
+    return static_cast<int>(std::floor(x + 0.5));
+}
+
+void stumpvotes(const StageProfile& p, int thresh, double wpa, double wna, double wpb, double wnb, double e,
+                int& above, int& below)
+{
+    int a = roundvote(wpa, wna, e);
+    int b = roundvote(wpb, wnb, e);
+    a = std::max(p.abovemin, std::min(p.abovemax, a));
+    b = std::max(p.belowmin, std::min(p.belowmax, b));
+    // A vote that rounds to 0 takes the sign opposite to the other one; a
+    // stump with thresh 0 must vote negative above and positive below.
+    if (a == 0 && b == 0) {
+        a = thresh == 0 || wpa < wna ? -1 : 1;
+        b = -a;
+    } else if (a == 0) {
+        a = b > 0 ? -1 : 1;
+    } else if (b == 0) {
+        b = a > 0 ? -1 : 1;
+    }
+    above = a;
+    below = b;
+}
+
+namespace {
+
+struct Candidates {
+    int count = 0;
+    int thresh[256];
+};
+
+struct Best {
+    double z = 1e300;
+    int feature = -1;
+    int index = -1;  // 1-based candidate index
+};
+
+// Per-window weights of the two classes, renormalised to 0.5 each.
+void normalise(std::vector<double>& w, int npos)
+{
+    double sp = 0, sn = 0;
+    for (int i = 0; i < npos; ++i)
+        sp += w[i];
+    for (size_t i = npos; i < w.size(); ++i)
+        sn += w[i];
+    for (int i = 0; i < npos; ++i)
+        w[i] *= 0.5 / sp;
+    for (size_t i = npos; i < w.size(); ++i)
+        w[i] *= 0.5 / sn;
+}
+
+}  // namespace
+
+bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix& m, const BoostOptions& o,
+           BoostResult& out, std::string& error, FILE* log)
+{
+    const auto started = std::chrono::steady_clock::now();
+    out = BoostResult();
+    const int n = m.n, npos = m.npos;
+    if (npos == 0 || npos == n) {
+        error = "boosting needs positive and negative windows";
+        return false;
+    }
+    const int K = std::max(1, std::min(255, o.candidates));
+    const double e = o.smoothing / n;
+    const int tmin = profile.threshmin, tmax = profile.threshmax;
+
+    // Candidate thresholds at quantiles of each position's critical values,
+    // and each window's bin: how many candidates its test holds for.
+    std::vector<Candidates> cands(featurecount);
+    std::vector<unsigned char> bins(static_cast<size_t>(featurecount) * n);
+#pragma omp parallel
+    {
+        std::vector<int> crit(n), sorted(n);
+#pragma omp for schedule(dynamic, 8)
+        for (int f = 0; f < featurecount; ++f) {
+            if (!shape.usable[f])
+                continue;
+            for (int i = 0; i < n; ++i) {
+                const int c = criticalthresh(m.value(f, i), m.norm[i]);
+                crit[i] = c;
+                sorted[i] = std::max(tmin - 1, std::min(tmax, c));
+            }
+            std::sort(sorted.begin(), sorted.end());
+            std::vector<int> t;
+            for (int j = 1; j < K - 1; ++j) {
+                const int c = sorted[static_cast<size_t>(j) * n / K];
+                if (c >= tmin && c <= tmax)
+                    t.push_back(c);
+            }
+            // thresh 0 tests v > 0 whatever the norm; so does thresh 1 for every
+            // norm below 2^19, and it may vote positive above.
+            for (int special : {0, 1})
+                if (tmin <= special && special <= tmax)
+                    t.push_back(special);
+            std::sort(t.begin(), t.end());
+            t.erase(std::unique(t.begin(), t.end()), t.end());
+            Candidates& cf = cands[f];
+            cf.count = static_cast<int>(t.size());
+            std::copy(t.begin(), t.end(), cf.thresh);
+            unsigned char* b = bins.data() + static_cast<size_t>(f) * n;
+            for (int i = 0; i < n; ++i)
+                b[i] = static_cast<unsigned char>(std::upper_bound(t.begin(), t.end(), crit[i]) - t.begin());
+        }
+    }
+
+    std::vector<double> w(n);
+    for (int i = 0; i < n; ++i)
+        w[i] = i < npos ? 0.5 / npos : 0.5 / (n - npos);
+    out.score.assign(n, 0);
+
+    // Applies a row: scores, weights, class totals.
+    auto apply = [&](int f, int thresh, int above, int below) {
+        const double fa = std::exp(-above / 65536.0), fb = std::exp(-below / 65536.0);
+        for (int i = 0; i < n; ++i) {
+            const bool holds = stumpholds(m.value(f, i), m.norm[i], thresh);
+            const int vote = holds ? above : below;
+            out.score[i] += vote;
+            const double factor = holds ? fa : fb;
+            w[i] *= i < npos ? factor : 1.0 / factor;
+        }
+        normalise(w, npos);
+    };
+    // Bin weights of a stump at (f, thresh).
+    auto binweights = [&](int f, int thresh, double& wpa, double& wna) {
+        wpa = wna = 0;
+        for (int i = 0; i < n; ++i)
+            if (stumpholds(m.value(f, i), m.norm[i], thresh))
+                (i < npos ? wpa : wna) += w[i];
+    };
+
+    // Pinned rows: fixed ones count from the start; open fields are chosen at
+    // their position before the free search begins.
+    out.pinned.resize(profile.pinned.size());
+    for (int k = 0; k < static_cast<int>(profile.pinned.size()); ++k) {
+        const PinnedRow& r = profile.pinned[k];
+        const int f = shape.pinnedfeature[k];
+        int thresh = r.thresh;
+        if (thresh == anyvalue) {
+            // The best admissible candidate at this position.
+            Best best;
+            for (int j = 1; j <= cands[f].count; ++j) {
+                double wpa, wna;
+                binweights(f, cands[f].thresh[j - 1], wpa, wna);
+                if (cands[f].thresh[j - 1] == 0 && wpa > wna)
+                    continue;
+                const double z = 2 * (std::sqrt(wpa * wna) + std::sqrt((0.5 - wpa) * (0.5 - wna)));
+                if (z < best.z) {
+                    best.z = z;
+                    best.index = j;
+                }
+            }
+            thresh = best.index > 0 ? cands[f].thresh[best.index - 1] : 0;
+        }
+        double wpa, wna;
+        binweights(f, thresh, wpa, wna);
+        int above, below;
+        stumpvotes(profile, thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below);
+        if (thresh == 0 && r.above == anyvalue && r.below == anyvalue && above > 0) {
+            // A thresh-0 stump votes negative above; this one tells little.
+            above = -1;
+            below = 1;
+        }
+        if (r.above != anyvalue)
+            above = r.above;
+        if (r.below != anyvalue)
+            below = r.below;
+        out.pinned[k] = {r.dlevel, r.dy, r.dx, thresh, above, below};
+        apply(f, thresh, above, below);
+    }
+
+    const int rounds = shape.remaining();
+    std::vector<Best> perfeature(featurecount);
+    std::vector<char> open(featurecount);
+    for (int round = 0; round < rounds; ++round) {
+        for (int f = 0; f < featurecount; ++f)
+            open[f] = shape.admissible(f) && cands[f].count > 0;
+#pragma omp parallel for schedule(dynamic, 4)
+        for (int f = 0; f < featurecount; ++f) {
+            Best& best = perfeature[f];
+            best = Best();
+            if (!open[f])
+                continue;
+            double hp[256] = {}, hn[256] = {};
+            const unsigned char* b = bins.data() + static_cast<size_t>(f) * n;
+            for (int i = 0; i < npos; ++i)
+                hp[b[i]] += w[i];
+            for (int i = npos; i < n; ++i)
+                hn[b[i]] += w[i];
+            const Candidates& c = cands[f];
+            // Weight for which the test holds at candidate j: bins j and up.
+            double wpa = 0, wna = 0;
+            for (int j = c.count; j >= 1; --j) {
+                wpa += hp[j];
+                wna += hn[j];
+                if (c.thresh[j - 1] == 0 && wpa > wna)
+                    continue;
+                const double wpb = std::max(0.0, 0.5 - wpa), wnb = std::max(0.0, 0.5 - wna);
+                const double z = 2 * (std::sqrt(wpa * wna) + std::sqrt(wpb * wnb));
+                if (z <= best.z) {
+                    best.z = z;
+                    best.feature = f;
+                    best.index = j;
+                }
+            }
+        }
+        Best best;
+        for (int f = 0; f < featurecount; ++f)
+            if (perfeature[f].feature >= 0 && perfeature[f].z < best.z)
+                best = perfeature[f];
+        if (best.feature < 0) {
+            error = "round " + std::to_string(round + 1) + ": no admissible position is left";
+            return false;
+        }
+        const int f = best.feature;
+        const int thresh = cands[f].thresh[best.index - 1];
+        double wpa, wna;
+        binweights(f, thresh, wpa, wna);
+        int above, below;
+        stumpvotes(profile, thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below);
+        const FeaturePosition& pos = featureposition(f);
+        out.chosen.push_back({pos.dlevel, pos.dy, pos.dx, thresh, above, below});
+        out.z.push_back(best.z);
+        shape.add(f);
+        apply(f, thresh, above, below);
+        if (log && o.report > 0 && ((round + 1) % o.report == 0 || round + 1 == rounds)) {
+            const double secs =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            std::fprintf(log, "  round %d/%d  Z %.4f  (%d, %d, %d, %d, %d, %d)  %.0f s\n", round + 1, rounds,
+                         best.z, pos.dlevel, pos.dy, pos.dx, thresh, above, below, secs);
+            std::fflush(log);
+        }
+    }
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Confidence-rated (real) AdaBoost over two-bin stumps, inside a stage's shape.
+// Each round takes the admissible (position, thresh) that minimises
+// Z = sum over the two bins of 2 sqrt(W+ W-) and gives each bin the vote
+// round(65536 x 0.5 ln((W+ + e) / (W- + e))), clamped to +-131072 and to the
+// stage's ranges. Both classes are brought back to equal total weight after
+// every round, so the two votes of a stump have opposite signs.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "detector/stump.h"
+#include "stageshape.h"
+#include "windowset.h"
+
+// Training windows position by position: positives first, then negatives.
+struct TrainingMatrix {
+    int n = 0;
+    int npos = 0;
+    std::vector<short> values;  // values[feature * n + window]
+    std::vector<int> norm;
+
+    short value(int feature, int window) const { return values[static_cast<size_t>(feature) * n + window]; }
+};
+
+// Windows pos[posrows[i]] and neg[negrows[i]], transposed.
+TrainingMatrix maketrainingmatrix(const WindowSet& pos, const std::vector<int>& posrows, const WindowSet& neg,
+                                  const std::vector<int>& negrows);
+
+struct BoostOptions {
+    int candidates = 255;    // thresholds tried per position, at quantiles of the windows
+    double smoothing = 1.0;  // e = smoothing / (number of windows)
+    int report = 100;        // progress line every this many rounds (0: none)
+};
+
+struct BoostResult {
+    std::vector<Stump> chosen;  // rows of the search, in choice order
+    std::vector<Stump> pinned;  // the profile's pinned rows with every field filled
+    std::vector<double> z;      // Z of each round
+    std::vector<int> score;     // per training window: the sum of every row's vote
+    double seconds = 0;
+};
+
+// The largest integer thresh for which the stump test holds on (v, norm);
+// every thresh up to it holds, none above. For norm 0 the test does not
+// depend on thresh: INT_MAX when v > 0, else INT_MIN.
+int criticalthresh(int v, int norm);
+
+// Runs the search for every row the shape leaves open. Progress goes to log
+// when it is not null.
+bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix& m, const BoostOptions& o,
+           BoostResult& out, std::string& error, FILE* log);
+
+// The two votes of a stump whose bins hold these weights, by the rules above;
+// fixed fields of a pinned row (not anyvalue) are kept.
+void stumpvotes(const StageProfile& p, int thresh, double wpa, double wna, double wpb, double wnb, double e,
+                int& above, int& below);

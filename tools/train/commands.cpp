@@ -1,0 +1,276 @@
+// The pool, stage and check commands.
+
+#include "commands.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+#include "cascadetables.h"
+#include "detector/gates.h"
+#include "settings.h"
+#include "stagefit.h"
+#include "tablesource.h"
+
+namespace {
+
+bool unknownoptions(const Options& o)
+{
+    const std::vector<std::string> extra = o.unread();
+    for (const std::string& e : extra)
+        std::fprintf(stderr, "train %s: unknown option --%s\n", o.command.c_str(), e.c_str());
+    return !extra.empty();
+}
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+long peakmegabytes()
+{
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+std::string optionline(const Options& o)
+{
+    std::string s;
+    for (const auto& kv : o.values)
+        s += " --" + kv.first + " " + kv.second;
+    return s.empty() ? " (defaults)" : s;
+}
+
+bool loadscanstats(const std::string& path, ScanStats& s)
+{
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f)
+        return false;
+    const bool ok = std::fscanf(f, "%d %d %lld %lld %d", &s.scans, &s.scanstotal, &s.windows, &s.survivors,
+                                &s.kept) == 5;
+    std::fclose(f);
+    return ok;
+}
+
+void savescanstats(const std::string& path, const ScanStats& s)
+{
+    if (FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fprintf(f, "%d %d %lld %lld %d\n", s.scans, s.scanstotal, s.windows, s.survivors, s.kept);
+        std::fclose(f);
+    }
+}
+
+}  // namespace
+
+int poolcommand(const Options& o)
+{
+    const Paths paths = readpaths(o);
+    const PoolOptions pool = readpool(o);
+    if (unknownoptions(o))
+        return 2;
+    WindowSet set;
+    std::string error;
+    if (!positivepool(paths, pool, set, error)) {
+        std::fprintf(stderr, "train pool: %s\n", error.c_str());
+        return 1;
+    }
+    int held = 0;
+    for (const WindowInfo& wi : set.info)
+        held += wi.heldout;
+    std::printf("%d windows, %d of them from held-out faces\n", set.count(), held);
+    return 0;
+}
+
+int stagecommand(const Options& o)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const Paths paths = readpaths(o);
+    const int n = static_cast<int>(o.integer("stage", 0));
+    const PoolOptions pooloptions = readpool(o);
+    ScanOptions scan = readscan(o);
+    FitSettings fit;
+    fit.boost = readboost(o);
+    fit.hitrate = o.real("hitrate", fit.hitrate);
+    const int dgate = static_cast<int>(o.integer("dgate", decisiongate(0.0f)));
+    const int maxpositives = static_cast<int>(o.integer("positives", 0));
+    const int negatives = static_cast<int>(o.integer("negatives", 0));
+    if (unknownoptions(o))
+        return 2;
+    const StageProfile* profile = findprofile(n);
+    if (!profile) {
+        std::fprintf(stderr, "train stage: no profile for stage %d\n", n);
+        return 2;
+    }
+    if (static_cast<int>(profile->pinned.size()) >= profile->nrows) {
+        std::fprintf(stderr, "train stage: stage %d is given whole; it has no rows to learn\n", n);
+        return 2;
+    }
+    fit.target = profile->cutoff + (n == 24 ? dgate : 0);
+
+    std::string error;
+    std::vector<LoadedStage> before;
+    FeatureCascade cascade;
+    if (!loadstages(n - 1, paths.root, before, error) || !makefeaturecascade(before, cascade, error)) {
+        std::fprintf(stderr, "train stage %d: %s\n", n, error.c_str());
+        return 1;
+    }
+    WindowSet pool;
+    if (!positivepool(paths, pooloptions, pool, error)) {
+        std::fprintf(stderr, "train stage %d: %s\n", n, error.c_str());
+        return 1;
+    }
+
+    // The positives that reach this stage.
+    std::vector<char> reaches(pool.count());
+#pragma omp parallel for schedule(static)
+    for (int i = 0; i < pool.count(); ++i)
+        reaches[i] = cascade.passesall(pool.features(i), pool.norm[i]);
+    StageWindows w;
+    w.positives = &pool;
+    int trainpool = 0, heldpool = 0;
+    for (int i = 0; i < pool.count(); ++i) {
+        (pool.info[i].heldout ? heldpool : trainpool)++;
+        if (reaches[i])
+            (pool.info[i].heldout ? w.heldrows : w.trainrows).push_back(i);
+    }
+    const int trainreaching = static_cast<int>(w.trainrows.size());
+    if (maxpositives > 0 && maxpositives < trainreaching) {
+        std::vector<int> some;
+        for (int i = 0; i < maxpositives; ++i)
+            some.push_back(w.trainrows[static_cast<size_t>(i) * trainreaching / maxpositives]);
+        w.trainrows.swap(some);
+    }
+
+    // Negatives that reach this stage, from the cache or a fresh scan.
+    scan.wanted = negatives > 0 ? negatives : static_cast<int>(w.trainrows.size());
+    char name[64];
+    std::snprintf(name, sizeof name, "/negatives-%02d", n);
+    const std::string negpath = paths.work + name + ".bin", statspath = paths.work + name + ".txt";
+    const uint64_t negfp = scanfingerprint(paths.data, scan, tablesfingerprint(before));
+    WindowSet negs;
+    ScanStats scanstats;
+    const auto scanstart = std::chrono::steady_clock::now();
+    bool cached = loadwindows(negpath, negs, negfp, error) && loadscanstats(statspath, scanstats);
+    if (!error.empty()) {
+        std::fprintf(stderr, "train stage %d: %s\n", n, error.c_str());
+        return 1;
+    }
+    if (!cached) {
+        std::printf("scanning negatives for stage %d ...\n", n);
+        std::fflush(stdout);
+        if (!scannegatives(paths.data, before, scan, negs, scanstats, error) || !makefolder(paths.work) ||
+            !savewindows(negpath, negs, negfp, error)) {
+            std::fprintf(stderr, "train stage %d: %s\n", n, error.c_str());
+            return 1;
+        }
+        savescanstats(statspath, scanstats);
+    }
+    const double scanseconds = seconds(scanstart);
+    // What the scan kept must pass the earlier stages as computed from its
+    // features: the two ways of running the cascade agree bit for bit.
+    int disagree = 0;
+#pragma omp parallel for reduction(+ : disagree)
+    for (int i = 0; i < negs.count(); ++i)
+        disagree += !cascade.passesall(negs.features(i), negs.norm[i]);
+    if (disagree > 0) {
+        std::fprintf(stderr, "train stage %d: %d negatives fail the earlier stages when scored from features\n", n,
+                     disagree);
+        return 1;
+    }
+    for (int i = 0; i < negs.count(); ++i)
+        w.negrows.push_back(i);
+    w.negatives = &negs;
+    const double fpbefore = scanstats.windows > 0 ? static_cast<double>(scanstats.survivors) / scanstats.windows : 0;
+    std::printf("stage %d: %d of %d training positives and %d of %d held-out ones reach it; training on %d; "
+                "%d negatives (%d of %d scans, %lld windows, %lld survivors: %.3g per window)%s\n",
+                n, trainreaching, trainpool, static_cast<int>(w.heldrows.size()), heldpool,
+                static_cast<int>(w.trainrows.size()), negs.count(), scanstats.scans, scanstats.scanstotal,
+                scanstats.windows, scanstats.survivors, fpbefore, cached ? " (cached)" : "");
+    std::fflush(stdout);
+
+    StageFit result;
+    if (!fitstage(*profile, w, fit, result, error, stdout)) {
+        std::fprintf(stderr, "train stage %d: %s\n", n, error.c_str());
+        return 1;
+    }
+
+    const std::string source = stagesourcepath(paths.out, n);
+    makefolder(paths.out + "/detector");
+    if (!writetextfile(source, formatstagesource(n, result.table, profile->cutoff))) {
+        std::fprintf(stderr, "train stage %d: cannot write %s\n", n, source.c_str());
+        return 1;
+    }
+    const double total = seconds(started);
+    std::snprintf(name, sizeof name, "/stage%02d.txt", n);
+    const std::string logpath = paths.logs + name;
+    makefolder(paths.logs);
+    FILE* log = std::fopen(logpath.c_str(), "w");
+    if (!log) {
+        std::fprintf(stderr, "train stage %d: cannot write %s\n", n, logpath.c_str());
+        return 1;
+    }
+    std::fprintf(log, "stage %d: %d rows, cutoff %d\n", n, profile->nrows, profile->cutoff);
+    std::fprintf(log, "options:%s\n", optionline(o).c_str());
+    std::fprintf(log, "seed %" PRIu64 "\n", pooloptions.seed);
+    for (const LoadedStage& s : before)
+        std::fprintf(log, "stage %d table: %s\n", s.stage, s.origin.c_str());
+    std::fprintf(log, "positives: pool %d training + %d held out; reaching this stage %d + %d; trained on %d\n",
+                 trainpool, heldpool, trainreaching, static_cast<int>(w.heldrows.size()),
+                 static_cast<int>(w.trainrows.size()));
+    std::fprintf(log, "negatives: %d kept from %d of %d scans; %lld windows scanned, %lld reached this stage\n",
+                 negs.count(), scanstats.scans, scanstats.scanstotal, scanstats.windows, scanstats.survivors);
+    std::fprintf(log, "false positives per window before this stage: %.4g\n", fpbefore);
+    std::fprintf(log, "hit rate: held out %.4f (target %.4f), training %.4f\n", result.heldhit, fit.hitrate,
+                 result.trainhit);
+    std::fprintf(log, "negatives passing this stage: %.4f; false positives per window after it: %.4g\n",
+                 result.negpass, fpbefore * result.negpass);
+    std::fprintf(log, "calibration: level %d moved onto %d (shift %lld)\n", result.level, fit.target, result.shift);
+    std::fprintf(log, "seconds: negatives %.0f%s, boosting %.0f, total %.0f; peak memory %ld MB\n", scanseconds,
+                 cached ? " (cached)" : "", result.seconds, total, peakmegabytes());
+    std::fprintf(log, "Z of every 100th round:");
+    for (size_t i = 99; i < result.boost.z.size(); i += 100)
+        std::fprintf(log, " %.4f", result.boost.z[i]);
+    std::fprintf(log, "\n\n%s", formatcheck(result.check).c_str());
+    std::fclose(log);
+
+    std::printf("stage %d written to %s (log %s)\n", n, source.c_str(), logpath.c_str());
+    std::printf("held-out hit rate %.4f, training %.4f; negatives passing %.4f; "
+                "false positives per window %.3g -> %.3g; boosting %.0f s, total %.0f s, peak %ld MB\n",
+                result.heldhit, result.trainhit, result.negpass, fpbefore, fpbefore * result.negpass,
+                result.seconds, total, peakmegabytes());
+    if (n == 24)
+        std::printf("to switch it on, add to detector/stagelist.cpp:  {24, &stage24table, stage24},\n");
+    else
+        std::printf("to switch it on, add to detector/stagelist.cpp:\n"
+                    "  static void runstage%d(Blobspace* bs, DetectionList* list, int) { stage%d(bs, list); }\n"
+                    "  {%d, &stage%dtable, runstage%d},\n",
+                    n, n, n, n, n);
+    return 0;
+}
+
+int checkcommand(const Options& o)
+{
+    const Paths paths = readpaths(o);
+    const int n = static_cast<int>(o.integer("stage", 0));
+    if (unknownoptions(o))
+        return 2;
+    const StageProfile* profile = findprofile(n);
+    if (!profile) {
+        std::fprintf(stderr, "train check: no profile for stage %d\n", n);
+        return 2;
+    }
+    const std::string path = stagesourcepath(paths.out, n);
+    std::string text, error;
+    std::vector<Stump> rows;
+    int cutoff = 0;
+    if (!readtextfile(path, text) || !parsestagesource(text, n, rows, cutoff, error)) {
+        std::fprintf(stderr, "train check: %s: %s\n", path.c_str(), error.empty() ? "cannot read" : error.c_str());
+        return 1;
+    }
+    const StageCheck c = checkstage(*profile, rows.data(), static_cast<int>(rows.size()), cutoff);
+    std::printf("%s", formatcheck(c).c_str());
+    return c.passed ? 0 : 1;
+}

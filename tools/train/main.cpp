@@ -1,0 +1,49 @@
+// train: learns the cascade stages whose rows are left open, one stage per
+// call, from the face crops and face-free photos of the data folder.
+
+#include <cstdio>
+#include <cstring>
+
+#include "commands.h"
+
+static const char usage[] =
+    "usage: train COMMAND [--option value ...]\n"
+    "commands:\n"
+    "  stage --stage N      train stage N on the stages before it and write\n"
+    "                       detector/detectorcoreNN.cpp and tools/train/logs/stageNN.txt\n"
+    "  pool                 render the positive windows into the work folder\n"
+    "  measure              pass rates of stages 1 .. k over window placements\n"
+    "  check --stage N      check a written stage source against its profile\n"
+    "  smoke                a small made-up stage, end to end, into --out\n"
+    "paths: --root (repository) --data (data folder) --work (window caches)\n"
+    "       --out (where detector/ is written; default the repository) --logs\n"
+    "stage: --seed --hitrate (0.995) --positives N --negatives N --candidates (255)\n"
+    "       --smoothing (1) --report (100) --dgate (stage 24; 700000)\n"
+    "pool:  --samples (3) --faces --maxlevel (5) --maxupscale (1.2) --ratio (2.25)\n"
+    "       --down (0.64) --side (0) --ratiospread (0.12) --jitter (0.1) --maxangle (5)\n"
+    "       --gainspread (0.25) --biasspread (20) --maxblack (0.02) --maxsideways (0.3)\n"
+    "scan:  --perphoto (8) --photos --scalings (1,0.8909) --mirrors (1)\n"
+    "measure: --stages (4) --faces (400) --level --maxlevel (4) --ratios --downs --sides\n"
+    "         (lists a,b,c or ranges from:to:step)\n";
+
+int main(int argc, char** argv)
+{
+    Options o;
+    std::string error;
+    if (!parseoptions(argc, argv, o, error)) {
+        std::fprintf(stderr, "train: %s\n%s", error.c_str(), usage);
+        return 2;
+    }
+    if (o.command == "stage")
+        return stagecommand(o);
+    if (o.command == "pool")
+        return poolcommand(o);
+    if (o.command == "measure")
+        return measurecommand(o);
+    if (o.command == "check")
+        return checkcommand(o);
+    if (o.command == "smoke")
+        return smokecommand(o);
+    std::fprintf(stderr, "%s", usage);
+    return o.command == "help" || o.command == "--help" ? 0 : 2;
+}

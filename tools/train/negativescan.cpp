@@ -1,0 +1,172 @@
+// Scanning the negative photos with the cascade so far.
+
+#include "negativescan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "detector/gates.h"
+#include "detector/stages.h"
+#include "detector/stagewalk.h"
+#include "facedata.h"
+#include "photo.h"
+#include "rng.h"
+
+uint64_t scanfingerprint(const std::string& datadir, const ScanOptions& o, uint64_t tables)
+{
+    uint64_t h = combine(hashtext("negative scan 2"), hashtext(datadir));
+    h = combine(h, tables);
+    const int64_t ints[] = {static_cast<int64_t>(o.seed), o.wanted, o.perphoto, o.maxphotos, o.mirrors};
+    for (int64_t v : ints)
+        h = combine(h, static_cast<uint64_t>(v));
+    for (double s : o.scalings)
+        h = combine(h, static_cast<uint64_t>(std::llround(s * 1e6)));
+    return h;
+}
+
+long long scanbuffer(const unsigned char* pixels, int width, int height,
+                     const std::vector<LoadedStage>& stages, std::vector<Detection>& survivors,
+                     Blobspace** keep)
+{
+    survivors.clear();
+    Blobspace* bs = new Blobspace(width, height, 3, 5, 5, 2);
+    bs->initialize(pixels, imtype_gray8);
+    long long scanned = 0;
+    for (int l = 0; l < bs->levels - 9; ++l)
+        scanned += static_cast<long long>(std::max(0, bs->width[l] - 20)) * std::max(0, bs->height[l] - 20);
+    DetectionList list{0, nullptr, 0, -1};
+    stage1(bs, &list, contrastgate(0.0f), nullptr, nullptr, nullptr, nullptr);
+    for (const LoadedStage& s : stages) {
+        if (list.count <= 0)
+            break;
+        runstage(bs, &list, s.table(), s.cutoff);
+    }
+    if (list.count > 0)
+        for (int c = list.first; c >= 0; c = list[c].next)
+            survivors.push_back(list[c]);
+    delete[] list.data;
+    if (keep)
+        *keep = bs;
+    else
+        delete bs;
+    return scanned;
+}
+
+namespace {
+
+struct ScanJob {
+    int photo;
+    int scaling;
+    bool mirror;
+};
+
+struct ScanResult {
+    WindowSet windows;
+    long long scanned = 0;
+    long long survivors = 0;
+};
+
+// Scans one photo and keeps the survivors at places skip .. skip + take - 1
+// of a random order that is fixed for the scan.
+void runjob(const NegativeRecord& rec, const ScanJob& job, int jobid, const ScanOptions& o,
+            const std::vector<LoadedStage>& stages, int skip, int take, ScanResult& r)
+{
+    Photo photo;
+    std::string err;
+    if (!loadphoto(rec.path, photo, err))
+        return;
+    const Photo scaled = scalephoto(photo, o.scalings[job.scaling]);
+    const std::vector<unsigned char> view = pyramidview(scaled, job.mirror);
+    std::vector<Detection> survivors;
+    Blobspace* bs = nullptr;
+    r.scanned = scanbuffer(view.data(), scaled.height, scaled.width, stages, survivors, &bs);
+    r.survivors = static_cast<long long>(survivors.size());
+    // A random order of the survivors, the same on every scan of this job.
+    Random rng(combine(o.seed ^ 0x4e45474154495645ULL, static_cast<uint64_t>(jobid)));
+    const int n = static_cast<int>(survivors.size());
+    for (int i = 0; i + 1 < n; ++i)
+        std::swap(survivors[i], survivors[i + rng.below(n - i)]);
+    const int end = static_cast<int>(std::min<long long>(n, static_cast<long long>(skip) + take));
+    std::vector<short> features(featurecount);
+    for (int i = skip; i < end; ++i) {
+        const Detection& d = survivors[i];
+        readfeatures(bs, d.x, d.y, d.level, features.data());
+        WindowInfo wi{source_negative, rec.row, job.scaling * 2 + (job.mirror ? 1 : 0), d.level, d.x, d.y, 0};
+        r.windows.add(wi, d.norm, features.data());
+    }
+    delete bs;
+}
+
+}  // namespace
+
+bool scannegatives(const std::string& datadir, const std::vector<LoadedStage>& stages, const ScanOptions& o,
+                   WindowSet& out, ScanStats& stats, std::string& error)
+{
+    std::vector<NegativeRecord> photos;
+    if (!loadnegatives(datadir, photos, error))
+        return false;
+    if (o.maxphotos > 0 && o.maxphotos < static_cast<int>(photos.size())) {
+        std::vector<NegativeRecord> some;
+        for (int i = 0; i < o.maxphotos; ++i)
+            some.push_back(photos[static_cast<size_t>(i) * photos.size() / o.maxphotos]);
+        photos.swap(some);
+    }
+    std::vector<ScanJob> jobs;
+    for (int p = 0; p < static_cast<int>(photos.size()); ++p)
+        for (int s = 0; s < static_cast<int>(o.scalings.size()); ++s)
+            for (int m = 0; m < (o.mirrors ? 2 : 1); ++m)
+                jobs.push_back({p, s, m == 1});
+    Random order(combine(o.seed, 0x5343414eULL));
+    for (int i = static_cast<int>(jobs.size()) - 1; i > 0; --i)
+        std::swap(jobs[i], jobs[order.below(i + 1)]);
+
+    out.clear();
+    stats = ScanStats();
+    stats.scanstotal = static_cast<int>(jobs.size());
+    const int chunk = 128;
+    std::vector<long long> survivors(jobs.size(), 0);
+    for (int begin = 0; begin < static_cast<int>(jobs.size()) && out.count() < o.wanted; begin += chunk) {
+        const int end = std::min(static_cast<int>(jobs.size()), begin + chunk);
+        std::vector<ScanResult> results(end - begin);
+#pragma omp parallel for schedule(dynamic, 1)
+        for (int j = begin; j < end; ++j)
+            runjob(photos[jobs[j].photo], jobs[j], j, o, stages, 0, o.perphoto, results[j - begin]);
+        for (int j = begin; j < end; ++j) {
+            const ScanResult& r = results[j - begin];
+            ++stats.scans;
+            stats.windows += r.scanned;
+            stats.survivors += r.survivors;
+            survivors[j] = r.survivors;
+            out.append(r.windows);
+        }
+    }
+    // Every photo scanned and still short: the survivors beyond each scan's
+    // share, scanning again only the photos that had more.
+    if (out.count() < o.wanted) {
+        std::vector<int> more;
+        for (int j = 0; j < static_cast<int>(jobs.size()); ++j)
+            if (survivors[j] > o.perphoto)
+                more.push_back(j);
+        // Small chunks: each scan may now bring up to all that is still wanted.
+        const size_t small = 8;
+        for (size_t begin = 0; begin < more.size() && out.count() < o.wanted; begin += small) {
+            const size_t end = std::min(more.size(), begin + small);
+            const int missing = o.wanted - out.count();
+            std::vector<ScanResult> results(end - begin);
+#pragma omp parallel for schedule(dynamic, 1)
+            for (int k = static_cast<int>(begin); k < static_cast<int>(end); ++k) {
+                const int j = more[k];
+                runjob(photos[jobs[j].photo], jobs[j], j, o, stages, o.perphoto, missing, results[k - begin]);
+            }
+            for (ScanResult& r : results)
+                out.append(r.windows);
+        }
+    }
+    if (out.count() > o.wanted) {
+        out.info.resize(o.wanted);
+        out.norm.resize(o.wanted);
+        out.values.resize(static_cast<size_t>(o.wanted) * featurecount);
+    }
+    stats.kept = out.count();
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Gray photos: loading, area-averaged downscaling, and the pyramid's view of
+// a photo (transposed, as the gateway hands MATLAB's column-major buffer on).
+
+#include <string>
+#include <vector>
+
+struct Photo {
+    int width = 0;   // columns
+    int height = 0;  // rows
+    std::vector<unsigned char> pixels;  // row-major
+
+    unsigned char at(int col, int row) const { return pixels[static_cast<size_t>(row) * width + col]; }
+};
+
+// JPEG or PGM (anything stb_image reads), converted to one gray channel.
+bool loadphoto(const std::string& path, Photo& out, std::string& error);
+
+// Area-averaged rescale by factor (0 < factor <= 1) to round(size x factor).
+Photo scalephoto(const Photo& p, double factor);
+
+// The buffer the pyramid is built on: width = photo rows, height = photo
+// columns, pixel (x, y) = photo(row x, column y); with mirror, the photo's
+// columns are taken right to left.
+std::vector<unsigned char> pyramidview(const Photo& p, bool mirror);

@@ -1,0 +1,107 @@
+// Reading paths and options, and the cached positive pool.
+
+#include "settings.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sys/stat.h>
+
+#ifndef TOVRINAL_SOURCE_DIR
+#define TOVRINAL_SOURCE_DIR "."
+#endif
+#ifndef TOVRINAL_DATA
+#define TOVRINAL_DATA "../shared/data"
+#endif
+
+bool makefolder(const std::string& path)
+{
+    std::string partial;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (!partial.empty())
+                mkdir(partial.c_str(), 0755);
+        }
+        if (i < path.size())
+            partial += path[i];
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Paths readpaths(const Options& o)
+{
+    Paths p;
+    p.root = o.text("root", TOVRINAL_SOURCE_DIR);
+    p.data = o.text("data", TOVRINAL_DATA);
+    p.work = o.text("work", p.root + "/../train-work");
+    p.out = o.text("out", p.root);
+    p.logs = o.text("logs", p.out + "/tools/train/logs");
+    return p;
+}
+
+PoolOptions readpool(const Options& o)
+{
+    PoolOptions p;
+    p.seed = static_cast<uint64_t>(o.integer("seed", 1));
+    p.samples = static_cast<int>(o.integer("samples", p.samples));
+    p.maxfaces = static_cast<int>(o.integer("faces", p.maxfaces));
+    p.maxlevel = static_cast<int>(o.integer("maxlevel", p.maxlevel));
+    p.maxupscale = o.real("maxupscale", p.maxupscale);
+    p.centre.ratio = o.real("ratio", p.centre.ratio);
+    p.centre.down = o.real("down", p.centre.down);
+    p.centre.side = o.real("side", p.centre.side);
+    p.ratiospread = o.real("ratiospread", p.ratiospread);
+    p.jitter = o.real("jitter", p.jitter);
+    p.maxangle = o.real("maxangle", p.maxangle);
+    p.gainspread = o.real("gainspread", p.gainspread);
+    p.biasspread = o.real("biasspread", p.biasspread);
+    p.maxblack = o.real("maxblack", p.maxblack);
+    p.maxsideways = o.real("maxsideways", p.maxsideways);
+    return p;
+}
+
+ScanOptions readscan(const Options& o)
+{
+    ScanOptions s;
+    s.seed = static_cast<uint64_t>(o.integer("seed", 1));
+    s.perphoto = static_cast<int>(o.integer("perphoto", s.perphoto));
+    s.maxphotos = static_cast<int>(o.integer("photos", s.maxphotos));
+    s.scalings = o.reals("scalings", s.scalings);
+    s.mirrors = o.integer("mirrors", 1) != 0;
+    return s;
+}
+
+BoostOptions readboost(const Options& o)
+{
+    BoostOptions b;
+    b.candidates = static_cast<int>(o.integer("candidates", b.candidates));
+    b.smoothing = o.real("smoothing", b.smoothing);
+    b.report = static_cast<int>(o.integer("report", b.report));
+    return b;
+}
+
+bool positivepool(const Paths& p, const PoolOptions& o, WindowSet& pool, std::string& error, bool quiet)
+{
+    const uint64_t fp = poolfingerprint(p.data, o);
+    const std::string path = p.work + "/positives.bin";
+    if (loadwindows(path, pool, fp, error)) {
+        if (!quiet)
+            std::printf("positive pool: %d windows from %s\n", pool.count(), path.c_str());
+        return true;
+    }
+    if (!error.empty())
+        return false;
+    const auto t0 = std::chrono::steady_clock::now();
+    PoolStats st;
+    if (!buildpositivepool(p.data, o, pool, st, error))
+        return false;
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!quiet)
+        std::printf("positive pool: %d faces (%d left out as turned, %d unreadable), %d renderings, "
+                    "%d off the crop, %d on black wedges, %d windows, %.0f s\n",
+                    st.faces, st.skippedyaw, st.unreadable, st.renderings, st.offframe, st.blackened, st.windows,
+                    secs);
+    if (!makefolder(p.work) || !savewindows(path, pool, fp, error))
+        return false;
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// One stage from its windows to its finished table: boosting inside the
+// stage's shape, table order, calibration onto the cutoff, the checks.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "booster.h"
+#include "tools/stagetable/stagecheck.h"
+#include "windowset.h"
+
+struct StageWindows {
+    const WindowSet* positives = nullptr;
+    std::vector<int> trainrows;  // positives to train on
+    std::vector<int> heldrows;   // held-out positives, for calibration and hit rate
+    const WindowSet* negatives = nullptr;
+    std::vector<int> negrows;
+};
+
+struct FitSettings {
+    BoostOptions boost;
+    double hitrate = 0.995;  // share of held-out positives the stage keeps
+    int target = 0;          // the score level that the calibrated stage compares with
+};
+
+struct StageFit {
+    std::vector<Stump> table;   // calibrated, in table order
+    int level = 0;              // score level chosen before the shift
+    long long shift = 0;        // total added to every score
+    double trainhit = 0;        // share of training positives kept
+    double heldhit = 0;         // share of held-out positives kept
+    double negpass = 0;         // share of training negatives kept
+    double seconds = 0;
+    BoostResult boost;
+    StageCheck check;
+};
+
+bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSettings& s, StageFit& out,
+              std::string& error, FILE* log);

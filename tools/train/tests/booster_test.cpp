@@ -1,0 +1,194 @@
+// The boosting rounds: thresholds as the stump test sees them, votes by the
+// stated rule, and the search finding what is planted in made-up windows.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "tools/train/booster.h"
+#include "tools/train/featureset.h"
+#include "tools/train/rng.h"
+#include "tools/train/smokeprofile.h"
+
+TEST(Booster, CriticalThreshSplitsTheStumpTest)
+{
+    Random rng(5);
+    for (int i = 0; i < 20000; ++i) {
+        const int v = rng.below(2041) - 1020;
+        const int norm = i % 50 == 0 ? 0 : 1 + rng.below(16319);
+        const int c = criticalthresh(v, norm);
+        if (norm == 0) {
+            EXPECT_EQ(c, v > 0 ? INT_MAX : INT_MIN);
+            continue;
+        }
+        // Near the critical value, and at the ends of every stage's range.
+        for (int t : {c - 1, c, c + 1, -39197, 48706}) {
+            if (static_cast<long long>(t) * norm > INT_MAX || static_cast<long long>(t) * norm < INT_MIN)
+                continue;
+            ASSERT_EQ(stumpholds(v, norm, t), t <= c) << "v " << v << " norm " << norm << " thresh " << t;
+        }
+    }
+}
+
+TEST(Booster, VotesFollowTheRule)
+{
+    const StageProfile p = smokeprofile();  // above -110000 .. 80000, below -110000 .. 55000
+    const double e = 1e-6;
+    const struct {
+        int thresh;
+        double wpa, wna;  // the other bin holds 0.5 minus these
+        int above, below;
+    } cases[] = {
+        {100, 0.4, 0.1, static_cast<int>(std::floor(32768 * std::log((0.4 + e) / (0.1 + e)) + 0.5)),
+         static_cast<int>(std::floor(32768 * std::log((0.1 + e) / (0.4 + e)) + 0.5))},
+        {100, 0.5, 0.0, 80000, -110000},      // clamped to the ranges
+        {100, 0.0, 0.5, -110000, 55000},
+        {100, 0.25, 0.25, 1, -1},             // both round to 0
+        {0, 0.25, 0.25, -1, 1},               // thresh 0 votes negative above
+        {100, 0.25 + 1e-6, 0.25, 1, -1},      // rounds to 0 on both sides
+    };
+    for (const auto& c : cases) {
+        int above = 0, below = 0;
+        stumpvotes(p, c.thresh, c.wpa, c.wna, 0.5 - c.wpa, 0.5 - c.wna, e, above, below);
+        EXPECT_EQ(above, c.above) << c.wpa << " " << c.wna;
+        EXPECT_EQ(below, c.below) << c.wpa << " " << c.wna;
+    }
+}
+
+namespace {
+
+// Windows of noise; at one position the positives are larger.
+void plant(TrainingMatrix& m, int feature, int npos, int nneg, uint64_t seed)
+{
+    Random rng(seed);
+    m.n = npos + nneg;
+    m.npos = npos;
+    m.norm.assign(m.n, 0);
+    m.values.assign(static_cast<size_t>(featurecount) * m.n, 0);
+    for (int i = 0; i < m.n; ++i) {
+        m.norm[i] = 3000 + rng.below(4000);
+        for (int f = 0; f < featurecount; ++f)
+            m.values[static_cast<size_t>(f) * m.n + i] = static_cast<short>(rng.below(201) - 100);
+        if (i < npos)
+            m.values[static_cast<size_t>(feature) * m.n + i] += 150;
+    }
+}
+
+}  // namespace
+
+TEST(Booster, FindsThePlantedPositionAndKeepsTheShape)
+{
+    StageProfile p = smokeprofile();
+    p.pinned.clear();
+    TrainingMatrix m;
+    const int planted = featureindex(2, 1, -3);
+    plant(m, planted, 300, 300, 11);
+    StageShape shape;
+    std::string error;
+    ASSERT_TRUE(shape.init(p, error)) << error;
+    BoostOptions o;
+    o.report = 0;
+    BoostResult r;
+    ASSERT_TRUE(boost(p, shape, m, o, r, error, nullptr)) << error;
+    ASSERT_EQ(static_cast<int>(r.chosen.size()), p.nrows);
+    const Stump& first = r.chosen[0];
+    EXPECT_EQ(featureindex(first.dlevel, first.dy, first.dx), planted);
+    EXPECT_GT(first.above, 0);
+    EXPECT_LT(first.below, 0);
+    EXPECT_LT(r.z[0], 0.8);
+    int perdlevel[10] = {};
+    for (const Stump& s : r.chosen) {
+        ++perdlevel[s.dlevel];
+        EXPECT_TRUE(s.above > 0 ? s.below < 0 : s.below > 0);
+        EXPECT_NE(s.above, 0);
+        EXPECT_GE(s.thresh, p.threshmin);
+        EXPECT_LE(s.thresh, p.threshmax);
+        if (s.thresh == 0) {
+            EXPECT_LT(s.above, 0);
+        }
+    }
+    for (int d = 0; d < 10; ++d)
+        EXPECT_EQ(perdlevel[d], p.perdlevel[d]) << "dlevel " << d;
+    // The scores are the sums of the votes; positives end up above negatives.
+    double pos = 0, neg = 0;
+    for (int i = 0; i < m.n; ++i)
+        (i < m.npos ? pos : neg) += r.score[i];
+    EXPECT_GT(pos / m.npos, neg / (m.n - m.npos));
+}
+
+TEST(Booster, ThreshZeroNeverVotesPositiveAbove)
+{
+    // Positives have a positive value where the negatives have 0: the split at
+    // thresh 0 would vote positive above, so another thresh must take it.
+    StageProfile p = smokeprofile();
+    p.pinned.clear();
+    TrainingMatrix m;
+    const int f = featureindex(0, 0, 0);
+    plant(m, f, 200, 200, 12);
+    for (int i = 0; i < m.n; ++i)
+        m.values[static_cast<size_t>(f) * m.n + i] = i < m.npos ? 1 : 0;
+    StageShape shape;
+    std::string error;
+    ASSERT_TRUE(shape.init(p, error)) << error;
+    BoostOptions o;
+    o.report = 0;
+    BoostResult r;
+    ASSERT_TRUE(boost(p, shape, m, o, r, error, nullptr)) << error;
+    bool found = false;
+    for (const Stump& s : r.chosen) {
+        if (s.thresh == 0) {
+            EXPECT_LT(s.above, 0);
+        }
+        if (s.dlevel == 0 && s.dy == 0 && s.dx == 0) {
+            found = true;
+            EXPECT_GT(s.above, 0);
+            EXPECT_NE(s.thresh, 0);
+            // The test still separates 1 from 0 for every norm of the windows.
+            for (int i = 0; i < m.n; ++i)
+                EXPECT_EQ(stumpholds(m.values[static_cast<size_t>(f) * m.n + i], m.norm[i], s.thresh), i < m.npos);
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+TEST(Booster, SameRowsWhateverTheThreadCount)
+{
+#ifndef _OPENMP
+    GTEST_SKIP() << "built without OpenMP";
+#else
+    const StageProfile p = smokeprofile();
+    TrainingMatrix m;
+    plant(m, featureindex(1, -2, 3), 250, 250, 13);
+    std::vector<Stump> first;
+    const int before = omp_get_max_threads();
+    for (int threads : {1, 3, 8}) {
+        omp_set_num_threads(threads);
+        StageShape shape;
+        std::string error;
+        ASSERT_TRUE(shape.init(p, error)) << error;
+        BoostOptions o;
+        o.report = 0;
+        BoostResult r;
+        ASSERT_TRUE(boost(p, shape, m, o, r, error, nullptr)) << error;
+        if (first.empty()) {
+            first = r.chosen;
+            continue;
+        }
+        ASSERT_EQ(r.chosen.size(), first.size());
+        for (size_t i = 0; i < first.size(); ++i) {
+            EXPECT_EQ(r.chosen[i].dlevel, first[i].dlevel) << "row " << i << ", " << threads << " threads";
+            EXPECT_EQ(r.chosen[i].dy, first[i].dy);
+            EXPECT_EQ(r.chosen[i].dx, first[i].dx);
+            EXPECT_EQ(r.chosen[i].thresh, first[i].thresh);
+            EXPECT_EQ(r.chosen[i].above, first[i].above);
+            EXPECT_EQ(r.chosen[i].below, first[i].below);
+        }
+    }
+    omp_set_num_threads(before);
+#endif
+}
