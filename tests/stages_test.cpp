@@ -74,17 +74,17 @@ TEST(StageTables, SizesCutoffsAndOrder)
         EXPECT_EQ(stagecutoff(n), cutoffs[n - 1]) << "stage " << n;
 }
 
-TEST(StageTables, StageListRunsStagesTwoToFourInOrder)
+TEST(StageTables, StageListRunsItsStagesInCascadeOrder)
 {
-    ASSERT_EQ(stagecount, 3);
+    ASSERT_GE(stagecount, 3);
     for (int i = 0; i < stagecount; ++i) {
         EXPECT_EQ(stagelist[i].number, i + 2);
-        EXPECT_EQ(stagelist[i].table, tableofstage(i + 2));
         EXPECT_EQ(findstage(i + 2), &stagelist[i]);
     }
+    for (int n = 2; n <= 4; ++n)
+        EXPECT_EQ(findstage(n)->table, tableofstage(n));
     EXPECT_EQ(findstage(1), nullptr);
-    EXPECT_EQ(findstage(5), nullptr);
-    EXPECT_EQ(findstage(24), nullptr);
+    EXPECT_EQ(findstage(stagecount + 2), nullptr);
 }
 
 // Three plane states that fix the score from the table alone: zero planes
@@ -278,9 +278,9 @@ int plainscore(const Blobspace& bs, int level, int x, int y, int norm, const Sta
     return score;
 }
 
-// The windows that pass stages 1 to 4, each window on its own: no cache, no
-// chain. Each entry is (level, x, y, norm).
-std::vector<std::vector<int>> plainsurvivors(const Blobspace& bs, int cgate)
+// The windows that pass stages 1 to laststage (the last one at dgate 0), each
+// window on its own: no cache, no chain. Each entry is (level, x, y, norm).
+std::vector<std::vector<int>> plainsurvivors(const Blobspace& bs, int cgate, int laststage)
 {
     std::vector<std::vector<int>> out;
     for (int level = 0; level + 9 < bs.levels; ++level) {
@@ -291,8 +291,8 @@ std::vector<std::vector<int>> plainsurvivors(const Blobspace& bs, int cgate)
                 if (cgate + n <= 2011)
                     continue;
                 bool pass = true;
-                for (int stage = 1; stage <= 4 && pass; ++stage) {
-                    const StageTable& t = *tableofstage(stage);
+                for (int stage = 1; stage <= laststage && pass; ++stage) {
+                    const StageTable& t = stage == 1 ? stage1table : *findstage(stage)->table;
                     pass = plainscore(bs, level, x, y, n, t) > t.cutoff;
                 }
                 if (pass)
@@ -308,13 +308,13 @@ struct Chained {
     int afterstage1;
 };
 
-Chained cascadesurvivors(Blobspace& bs, int cgate)
+Chained cascadesurvivors(Blobspace& bs, int cgate, int laststage)
 {
     DetectionList list{0, nullptr, 0, -1};
     stage1(&bs, &list, cgate, nullptr, nullptr, nullptr, nullptr);
     Chained out;
     out.afterstage1 = list.count;
-    for (int i = 0; i < stagecount && list.count > 0; ++i)
+    for (int i = 0; i < stagecount && stagelist[i].number <= laststage && list.count > 0; ++i)
         stagelist[i].run(&bs, &list, 0);
     if (list.count > 0) {
         for (int i = list.first; i >= 0; i = list.data[i].next) {
@@ -351,11 +351,17 @@ TEST(StageCascade, CachedScanAndWalkMatchPlainEvaluationOnPhoto)
     for (const Variant& v : variants) {
         Blobspace bs(v.w, v.h, 3, 5, 5, 2);
         bs.initialize(v.pixels.data(), imtype_gray8);
-        const std::vector<std::vector<int>> plain = plainsurvivors(bs, v.cgate);
-        const Chained got = cascadesurvivors(bs, v.cgate);
-        EXPECT_GT(got.afterstage1, static_cast<int>(plain.size())) << v.name;
-        EXPECT_FALSE(plain.empty()) << v.name;
-        EXPECT_EQ(got.windows, plain) << v.name;
+        // The given stages 1 to 4 leave plenty of windows; the whole cascade
+        // must agree as well, however few it keeps.
+        for (int laststage : {4, stagecount + 1}) {
+            const std::vector<std::vector<int>> plain = plainsurvivors(bs, v.cgate, laststage);
+            const Chained got = cascadesurvivors(bs, v.cgate, laststage);
+            EXPECT_GT(got.afterstage1, static_cast<int>(plain.size())) << v.name;
+            if (laststage == 4) {
+                EXPECT_FALSE(plain.empty()) << v.name;
+            }
+            EXPECT_EQ(got.windows, plain) << v.name << " up to stage " << laststage;
+        }
     }
 }
 

@@ -54,6 +54,13 @@ void stumpvotes(const StageProfile& p, int thresh, double wpa, double wna, doubl
 {
     int a = roundvote(wpa, wna, e);
     int b = roundvote(wpb, wnb, e);
+    // Where the stage bounds the sum of its votes, no single vote may take
+    // more than its share of that bound (with room left for calibration).
+    if (p.boundrule != BoundRule::scoremagnitude && p.nrows > 0) {
+        const int cap = static_cast<int>(p.bound * 9 / 10 / p.nrows);
+        a = std::max(-cap, std::min(cap, a));
+        b = std::max(-cap, std::min(cap, b));
+    }
     a = std::max(p.abovemin, std::min(p.abovemax, a));
     b = std::max(p.belowmin, std::min(p.belowmax, b));
     // A vote that rounds to 0 takes the sign opposite to the other one; a

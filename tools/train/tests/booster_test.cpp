@@ -56,6 +56,24 @@ TEST(Booster, VotesFollowTheRule)
     }
 }
 
+TEST(Booster, VotesKeepWithinTheirShareOfABoundOnTheVoteSums)
+{
+    StageProfile p = smokeprofile();
+    const double e = 1e-6;
+    for (BoundRule rule : {BoundRule::largerabs, BoundRule::weightsums}) {
+        p.boundrule = rule;
+        p.bound = 100LL * p.nrows;  // a share of 90 per row
+        int above = 0, below = 0;
+        stumpvotes(p, 100, 0.5, 0.0, 0.0, 0.5, e, above, below);
+        EXPECT_EQ(above, 90);
+        EXPECT_EQ(below, -90);
+    }
+    p.boundrule = BoundRule::scoremagnitude;  // bounds the score, not each vote
+    int above = 0, below = 0;
+    stumpvotes(p, 100, 0.5, 0.0, 0.0, 0.5, e, above, below);
+    EXPECT_EQ(above, 80000);
+}
+
 namespace {
 
 // Windows of noise; at one position the positives are larger.
