@@ -93,10 +93,12 @@ void BM_stage1(benchmark::State& state)
     state.counters["candidates"] = p.list.count;
 }
 
-// Stages 2 to 4 over the candidates of stage 1; the chain is restored from a
-// copy before each round, outside the timing.
-void BM_stages2to4(benchmark::State& state)
+// Stages 2 to the argument over the candidates of stage 1 (4: the given
+// stages; 24: the whole cascade); the chain is restored from a copy before
+// each round, outside the timing.
+void BM_stagesafter1(benchmark::State& state)
 {
+    const int laststage = static_cast<int>(state.range(0));
     Prepared p;
     stage1(&p.bs, &p.list, -500, nullptr, nullptr, nullptr, nullptr);
     const int count = p.list.count;
@@ -108,18 +110,18 @@ void BM_stages2to4(benchmark::State& state)
         p.list.count = count;
         p.list.first = first;
         state.ResumeTiming();
-        for (int i = 0; i < stagecount && p.list.count > 0; ++i)
-            stagelist[i].run(&p.bs, &p.list, 0);
+        for (int i = 0; i < stagecount && stagelist[i].number <= laststage && p.list.count > 0; ++i)
+            stagelist[i].run(&p.bs, &p.list, 700000);
         benchmark::DoNotOptimize(p.list.count);
     }
     state.counters["after_stage1"] = count;
-    state.counters["after_stage4"] = p.list.count;
+    state.counters["after_last"] = p.list.count;
 }
 
 }  // namespace
 
 BENCHMARK(BM_pyramid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_stage1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_stages2to4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_stagesafter1)->Arg(4)->Arg(24)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
