@@ -97,34 +97,6 @@ std::vector<unsigned char> wedges(const Photo& p)
     return mark;
 }
 
-// Separable Gaussian blur of a square plane, edges clamped.
-void gaussianblur(std::vector<double>& plane, int side, double sigma)
-{
-    const int r = std::max(1, static_cast<int>(std::ceil(3 * sigma)));
-    std::vector<double> kernel(2 * r + 1);
-    double total = 0;
-    for (int i = -r; i <= r; ++i)
-        total += kernel[i + r] = std::exp(-0.5 * i * i / (sigma * sigma));
-    for (double& k : kernel)
-        k /= total;
-    std::vector<double> tmp(plane.size());
-    auto at = [side](int i) { return std::max(0, std::min(side - 1, i)); };
-    for (int row = 0; row < side; ++row)
-        for (int col = 0; col < side; ++col) {
-            double v = 0;
-            for (int i = -r; i <= r; ++i)
-                v += kernel[i + r] * plane[static_cast<size_t>(row) * side + at(col + i)];
-            tmp[static_cast<size_t>(row) * side + col] = v;
-        }
-    for (int row = 0; row < side; ++row)
-        for (int col = 0; col < side; ++col) {
-            double v = 0;
-            for (int i = -r; i <= r; ++i)
-                v += kernel[i + r] * tmp[static_cast<size_t>(at(row + i)) * side + col];
-            plane[static_cast<size_t>(row) * side + col] = v;
-        }
-}
-
 }  // namespace
 
 bool renderface(const Photo& src, const FaceRecord& face, const RenderPlan& plan, FaceSample& out)
@@ -169,7 +141,7 @@ bool renderface(const Photo& src, const FaceRecord& face, const RenderPlan& plan
     out.level = l;
     out.x = wx;
     out.y = wx;
-    std::vector<double> canvas(static_cast<size_t>(side) * side);
+    out.buffer.assign(static_cast<size_t>(side) * side, 0);
     for (int row = 0; row < side; ++row)
         for (int col = 0; col < side; ++col) {
             double sum = 0;
@@ -179,14 +151,7 @@ bool renderface(const Photo& src, const FaceRecord& face, const RenderPlan& plan
                     tosource(col + (j + 0.5) / n - 0.5, row + (i + 0.5) / n - 0.5, sc, sr);
                     sum += bilinear(src, sc, sr);
                 }
-            canvas[static_cast<size_t>(row) * side + col] = sum / (n * n);
-        }
-    if (plan.blur > 0)
-        gaussianblur(canvas, side, plan.blur);
-    out.buffer.assign(static_cast<size_t>(side) * side, 0);
-    for (int row = 0; row < side; ++row)
-        for (int col = 0; col < side; ++col) {
-            const double v = plan.gain * (canvas[static_cast<size_t>(row) * side + col] - 128.0) + 128.0 + plan.bias;
+            const double v = plan.gain * (sum / (n * n) - 128.0) + 128.0 + plan.bias;
             const int g = static_cast<int>(std::floor(std::min(255.0, std::max(0.0, v)) + 0.5));
             // Pyramid view: x runs down the rows, y across the columns.
             out.buffer[static_cast<size_t>(col) * side + row] = static_cast<unsigned char>(g);

@@ -23,7 +23,6 @@ struct RenderPlan {
     bool mirror;
     double gain;   // contrast factor around gray 128
     double bias;   // brightness offset
-    double blur = 0;  // Gaussian blur of the canvas, sigma in canvas pixels (0: none)
 };
 
 struct FaceSample {

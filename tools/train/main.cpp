@@ -21,7 +21,6 @@ static const char usage[] =
     "       --smoothing (1) --report (100) --dgate (stage 24; 700000)\n"
     "pool:  --samples (3) --faces --maxlevel (5) --maxupscale (1.2) --ratio (2.25)\n"
     "       --down (0.64) --side (0) --ratiospread (0.12) --jitter (0.1) --maxangle (5)\n"
-    "       --maxblur (0)\n"
     "       --gainspread (0.25) --biasspread (20) --maxblack (0.02) --maxsideways (0.3)\n"
     "scan:  --perphoto (8) --photos --scalings (1,0.8909) --mirrors (1)\n"
     "measure: --stages (4) --faces (400) --level --maxlevel (4) --ratios --downs --sides\n"

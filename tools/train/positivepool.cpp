@@ -17,8 +17,6 @@ uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
     const int64_t ints[] = {static_cast<int64_t>(o.seed), o.samples, o.maxfaces, o.maxlevel};
     for (int64_t v : ints)
         h = combine(h, static_cast<uint64_t>(v));
-    if (o.maxblur > 0)  // pools made without blur keep their fingerprint
-        h = combine(h, static_cast<uint64_t>(std::llround(o.maxblur * 1e6)));
     return h;
 }
 
@@ -81,8 +79,6 @@ bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowS
             const double g = std::log(1 + o.gainspread);
             plan.gain = std::exp(rng.uniform(-g, g));
             plan.bias = rng.uniform(-o.biasspread, o.biasspread);
-            if (o.maxblur > 0)  // drawn only then, so pools without blur stay as they were
-                plan.blur = rng.uniform(0, o.maxblur);
             // Levels on which the crop need not be enlarged beyond the limit.
             int top = -1;
             for (int l = 0; l <= o.maxlevel; ++l)

@@ -25,7 +25,6 @@ struct PoolOptions {
     double biasspread = 20.0;   // gray levels
     double maxblack = 0.02;     // largest share of a window on black wedges at the crop's border
     double maxsideways = 0.3;   // faces whose mouth is further sideways are not used
-    double maxblur = 0.0;       // blur sigma drawn from [0, maxblur] canvas pixels: the softness of small faces in photos
 };
 
 struct PoolStats {

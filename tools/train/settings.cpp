@@ -57,7 +57,6 @@ PoolOptions readpool(const Options& o)
     p.biasspread = o.real("biasspread", p.biasspread);
     p.maxblack = o.real("maxblack", p.maxblack);
     p.maxsideways = o.real("maxsideways", p.maxsideways);
-    p.maxblur = o.real("maxblur", p.maxblur);
     return p;
 }
 

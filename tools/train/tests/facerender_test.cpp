@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "pyramid/blobspace.h"
 #include "tools/train/facerender.h"
@@ -129,33 +128,4 @@ TEST(FaceRender, TellsWindowsOffTheCropAndOnBlack)
             EXPECT_LE(s.blackshare, c.blackhi) << c.what;
         }
     }
-}
-
-TEST(FaceRender, BlurSoftensTheCanvasWithoutMovingIt)
-{
-    const FaceRecord f = face();
-    const Photo photo = eyesphoto(f);
-    FaceSample sharp, soft;
-    RenderPlan plan{1, {2.2, 0.62, 0.0}, 0.0, false, 1.0, 0.0};
-    ASSERT_TRUE(renderface(photo, f, plan, sharp));
-    plan.blur = 1.5;
-    ASSERT_TRUE(renderface(photo, f, plan, soft));
-    ASSERT_EQ(sharp.buffer.size(), soft.buffer.size());
-    EXPECT_EQ(sharp.x, soft.x);
-    EXPECT_EQ(sharp.y, soft.y);
-    // Neighbour differences shrink, and the mean stays (up to rounding).
-    auto roughness = [](const FaceSample& s) {
-        long long d = 0;
-        for (size_t i = 1; i < s.buffer.size(); ++i)
-            d += std::abs(static_cast<int>(s.buffer[i]) - static_cast<int>(s.buffer[i - 1]));
-        return d;
-    };
-    auto mean = [](const FaceSample& s) {
-        double t = 0;
-        for (unsigned char v : s.buffer)
-            t += v;
-        return t / s.buffer.size();
-    };
-    EXPECT_LT(roughness(soft), roughness(sharp) * 3 / 4);
-    EXPECT_NEAR(mean(soft), mean(sharp), 1.0);
 }
