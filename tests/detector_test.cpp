@@ -14,7 +14,7 @@
 #include "detector/detector.h"
 #include "detector/gates.h"
 #include "detector/stagelist.h"
-#include "gateway/graymap.h"
+#include "graymap.h"
 #include "pyramid/blobspace.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "detector/stages.h"
 #include "detector/stagewalk.h"
 #include "pyramid/blobspace.h"
+#include "graymap.h"
 
 namespace {
 
@@ -205,40 +206,6 @@ TEST(StageTables, ReadsPastThePlaneEdge)
     EXPECT_EQ(stagescore(&bs, Detection{28, 10, 0, 4096, -1}, last), 50073);
 }
 
-// Binary 8-bit PGM; empty when the file cannot be read.
-std::vector<unsigned char> readpgm(const std::string& path, int& w, int& h)
-{
-    std::vector<unsigned char> pixels;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return pixels;
-    int fields[3] = {0, 0, 0};
-    int got = 0;
-    int ch = 0;
-    if (std::fgetc(f) == 'P' && std::fgetc(f) == '5') {
-        while (got < 3 && (ch = std::fgetc(f)) != EOF) {
-            if (ch == '#') {
-                while ((ch = std::fgetc(f)) != EOF && ch != '\n') {
-                }
-            } else if (ch >= '0' && ch <= '9') {
-                int v = ch - '0';
-                while ((ch = std::fgetc(f)) >= '0' && ch <= '9')
-                    v = v * 10 + (ch - '0');
-                fields[got++] = v;
-            }
-        }
-    }
-    if (got == 3 && fields[2] == 255 && fields[0] > 0 && fields[1] > 0) {
-        w = fields[0];
-        h = fields[1];
-        pixels.resize(static_cast<size_t>(w) * h);
-        if (std::fread(pixels.data(), 1, pixels.size(), f) != pixels.size())
-            pixels.clear();
-    }
-    std::fclose(f);
-    return pixels;
-}
-
 // The photo scaled by bilinear interpolation to sw x sh and placed at (ox, oy)
 // on a w x h canvas of gray 90.
 std::vector<unsigned char> scaledpadded(const std::vector<unsigned char>& src, int srcw, int srch,
@@ -330,10 +297,11 @@ Chained cascadesurvivors(Blobspace& bs, int cgate, int laststage)
 TEST(StageCascade, CachedScanAndWalkMatchPlainEvaluationOnPhoto)
 {
     const std::string path = std::string(TOVRINAL_SOURCE_DIR) + "/tools/sample/astronaut.pgm";
-    int w = 0, h = 0;
-    const std::vector<unsigned char> photo = readpgm(path, w, h);
-    if (photo.empty())
+    Graymap map;
+    if (!readgraymap(path, map))
         GTEST_SKIP() << "sample photo not readable: " << path;
+    const int w = map.width, h = map.height;
+    const std::vector<unsigned char>& photo = map.pixels;
     ASSERT_EQ(w, 256);
     ASSERT_EQ(h, 256);
 

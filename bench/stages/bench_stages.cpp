@@ -13,39 +13,26 @@
 #include "detector/stagelist.h"
 #include "detector/stages.h"
 #include "pyramid/blobspace.h"
+#include "tests/graymap.h"
 
 namespace {
 
 const int benchwidth = 640;
 const int benchheight = 480;
 
-// Binary 8-bit PGM; exits when the file cannot be read.
-std::vector<unsigned char> readpgm(const std::string& path, int& w, int& h)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    int maxval = 0;
-    if (!f || std::fscanf(f, "P5 %d %d %d", &w, &h, &maxval) != 3 || maxval != 255) {
-        std::fprintf(stderr, "cannot read %s\n", path.c_str());
-        std::exit(1);
-    }
-    std::fgetc(f);
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h);
-    if (std::fread(pixels.data(), 1, pixels.size(), f) != pixels.size()) {
-        std::fprintf(stderr, "short read in %s\n", path.c_str());
-        std::exit(1);
-    }
-    std::fclose(f);
-    return pixels;
-}
-
 const std::vector<unsigned char>& benchimage()
 {
     static std::vector<unsigned char> image;
     if (!image.empty())
         return image;
-    int w = 0, h = 0;
-    const std::vector<unsigned char> photo =
-        readpgm(std::string(TOVRINAL_SOURCE_DIR) + "/tools/sample/astronaut.pgm", w, h);
+    const std::string path = std::string(TOVRINAL_SOURCE_DIR) + "/tools/sample/astronaut.pgm";
+    Graymap map;
+    if (!readgraymap(path, map)) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    const int w = map.width, h = map.height;
+    const std::vector<unsigned char>& photo = map.pixels;
     const int side = benchheight;
     const int left = (benchwidth - side) / 2;
     image.assign(static_cast<size_t>(benchwidth) * benchheight, 0);

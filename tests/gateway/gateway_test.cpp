@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "detector/stagelist.h"
-#include "graymap.h"
+#include "../graymap.h"
 #include "standinhost.h"
 
 namespace {
