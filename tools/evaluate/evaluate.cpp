@@ -15,7 +15,7 @@
 #endif
 
 #include "facematch.h"
-#include "grayimage.h"
+#include "tools/photo/photo.h"
 #include "groundtruth.h"
 #include "tally.h"
 #include "tovrinalfaces.h"
@@ -174,15 +174,15 @@ struct Run {
     std::vector<double> seconds;
 };
 
-Run runtovrinal(const std::vector<GrayImage>& images, float dthresh)
+Run runtovrinal(const std::vector<Photo>& images, float dthresh)
 {
     Run run;
     run.dets.resize(images.size());
     run.seconds.resize(images.size());
 #pragma omp parallel for schedule(dynamic)
     for (long i = 0; i < (long)images.size(); ++i) {
-        const GrayImage& img = images[i];
-        std::vector<unsigned char> buf = columnmajor(img);
+        const Photo& img = images[i];
+        std::vector<unsigned char> buf = pyramidview(img, false);
         auto start = std::chrono::steady_clock::now();
         std::vector<FaceRow> rows = tovrinalfaces(buf.data(), img.height, img.width, dthresh);
         run.seconds[i] = elapsed(start);
@@ -194,7 +194,7 @@ Run runtovrinal(const std::vector<GrayImage>& images, float dthresh)
 
 #ifdef TOVRINAL_WITH_OPENCV
 // Each thread loads its own classifier: a loaded cascade is not shared.
-bool runopencv(const std::vector<GrayImage>& images, const std::string& cascadefile,
+bool runopencv(const std::vector<Photo>& images, const std::string& cascadefile,
                int minneighbours, Run& run)
 {
     run.dets.assign(images.size(), {});
@@ -285,12 +285,12 @@ int main(int argc, char** argv)
     if (opt.limit >= 0 && (size_t)opt.limit < truth.size())
         truth.resize(opt.limit);
 
-    std::vector<GrayImage> images(truth.size());
+    std::vector<Photo> images(truth.size());
     std::vector<std::string> errors(truth.size());
     auto loadstart = std::chrono::steady_clock::now();
 #pragma omp parallel for schedule(dynamic)
     for (long i = 0; i < (long)truth.size(); ++i)
-        loadgray(opt.data + "/validation/" + truth[i].file, images[i], errors[i]);
+        loadphoto(opt.data + "/validation/" + truth[i].file, images[i], errors[i]);
     for (const std::string& e : errors)
         if (!e.empty()) {
             std::fprintf(stderr, "evaluate: %s\n", e.c_str());

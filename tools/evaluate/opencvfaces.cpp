@@ -28,7 +28,7 @@ void opencvsinglethread()
     cv::setNumThreads(0);
 }
 
-std::vector<FaceBox> opencvfaces(PeerCascade* cascade, const GrayImage& img,
+std::vector<FaceBox> opencvfaces(PeerCascade* cascade, const Photo& img,
                                  int minneighbours, int minsize)
 {
     cv::Mat view(img.height, img.width, CV_8UC1, const_cast<unsigned char*>(img.pixels.data()));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "facematch.h"
-#include "grayimage.h"
+#include "tools/photo/photo.h"
 
 struct PeerCascade;  // one loaded classifier; use it from one thread at a time
 
@@ -19,5 +19,5 @@ void opencvsinglethread();
 
 // detectMultiScale with scale factor 1.1, the given minimum neighbour count
 // and minimum face size, as boxes in zero-based pixel coordinates.
-std::vector<FaceBox> opencvfaces(PeerCascade* cascade, const GrayImage& img,
+std::vector<FaceBox> opencvfaces(PeerCascade* cascade, const Photo& img,
                                  int minneighbours, int minsize);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "facedata.h"
-#include "photo.h"
+#include "tools/photo/photo.h"
 
 // Where a window sits on a face, in eye distances.
 struct FacePlacement {

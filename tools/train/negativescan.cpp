@@ -9,7 +9,7 @@
 #include "detector/stages.h"
 #include "detector/stagewalk.h"
 #include "facedata.h"
-#include "photo.h"
+#include "tools/photo/photo.h"
 #include "rng.h"
 
 uint64_t scanfingerprint(const std::string& datadir, const ScanOptions& o, uint64_t tables)

@@ -11,7 +11,7 @@
 #include "detector/stagewalk.h"
 #include "tools/train/cascadetables.h"
 #include "tools/train/negativescan.h"
-#include "tools/train/photo.h"
+#include "tools/photo/photo.h"
 #include "tools/stagetable/stageprofile.h"
 #include "tools/train/rng.h"
 
