@@ -13,7 +13,7 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends \
     cmake make g++ g++-multilib googletest libbenchmark-dev libstb-dev \
-    octave octave-dev >/dev/null
+    octave octave-dev libopencv-dev opencv-data libdlib-dev gnuplot-nox >/dev/null
 
 jobs=$(nproc)
 run_suite() {

@@ -24,8 +24,8 @@ bool loadphoto(const std::string& path, Photo& out, std::string& error)
 
 namespace {
 
-// Weights of a 1-D area resample from n to m samples (m <= n): output i
-// covers input [i n / m, (i + 1) n / m).
+// Weights of a 1-D area resample from n to m samples: output i covers input
+// [i n / m, (i + 1) n / m) (for m > n that is a share of one or two inputs).
 struct AreaKernel {
     std::vector<int> first;
     std::vector<std::vector<double>> weights;
@@ -54,9 +54,15 @@ Photo scalephoto(const Photo& p, double factor)
 {
     if (factor >= 1.0)
         return p;
+    return resizephoto(p, std::max(1, static_cast<int>(std::lround(p.width * factor))),
+                       std::max(1, static_cast<int>(std::lround(p.height * factor))));
+}
+
+Photo resizephoto(const Photo& p, int width, int height)
+{
     Photo out;
-    out.width = std::max(1, static_cast<int>(std::lround(p.width * factor)));
-    out.height = std::max(1, static_cast<int>(std::lround(p.height * factor)));
+    out.width = width;
+    out.height = height;
     const AreaKernel kx(p.width, out.width), ky(p.height, out.height);
     std::vector<double> rows(static_cast<size_t>(p.height) * out.width);
     for (int r = 0; r < p.height; ++r)
@@ -75,6 +81,18 @@ Photo scalephoto(const Photo& p, double factor)
             out.pixels[static_cast<size_t>(j) * out.width + i] =
                 static_cast<unsigned char>(std::min(255.0, std::max(0.0, std::floor(s + 0.5))));
         }
+    return out;
+}
+
+Photo cropphoto(const Photo& p, int left, int top, int width, int height)
+{
+    Photo out;
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<size_t>(width) * height);
+    for (int r = 0; r < height; ++r)
+        std::copy_n(&p.pixels[static_cast<size_t>(top + r) * p.width + left], width,
+                    &out.pixels[static_cast<size_t>(r) * width]);
     return out;
 }
 

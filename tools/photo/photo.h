@@ -19,6 +19,13 @@ bool loadphoto(const std::string& path, Photo& out, std::string& error);
 // Area-averaged rescale by factor (0 < factor <= 1) to round(size x factor).
 Photo scalephoto(const Photo& p, double factor);
 
+// Area-averaged resample to exactly width x height (both >= 1).
+Photo resizephoto(const Photo& p, int width, int height);
+
+// The width x height block whose top left pixel is (left, top); the block
+// must lie inside the photo.
+Photo cropphoto(const Photo& p, int left, int top, int width, int height);
+
 // The buffer the pyramid is built on: width = photo rows, height = photo
 // columns, pixel (x, y) = photo(row x, column y); with mirror, the photo's
 // columns are taken right to left.
