@@ -1,0 +1,78 @@
+#include "detectionparts.h"
+
+#include <algorithm>
+
+#include "detector/capacity.h"
+#include "detector/gates.h"
+#include "detector/stagelist.h"
+#include "detector/stages.h"
+#include "merge/mergecore.h"
+
+std::unique_ptr<Blobspace> buildpyramid(const unsigned char* view, int width, int height)
+{
+    std::unique_ptr<Blobspace> bs(new Blobspace(width, height, 3, 5, 5, 2));
+    bs->initialize(view, imtype_gray8);
+    return bs;
+}
+
+PartLists::PartLists(const Blobspace& bs) : cands{0, nullptr, 0, -1}, finals(1024)
+{
+    const int estimate = estimatecapacity(&bs);
+    if (estimate > 0)
+        replacecandidates(&cands, estimate);
+}
+
+PartLists::~PartLists()
+{
+    delete[] cands.data;
+}
+
+int defaultcgate()
+{
+    return contrastgate(0.0f);
+}
+
+int defaultdgate()
+{
+    return decisiongate(0.0f);
+}
+
+void runscan(Blobspace& bs, DetectionList& cands)
+{
+    stage1(&bs, &cands, defaultcgate(), nullptr, nullptr, nullptr, nullptr);
+}
+
+bool runlisted(int i, Blobspace& bs, DetectionList& cands)
+{
+    if (cands.count <= 0)
+        return false;
+    stagelist[i].run(&bs, &cands, defaultdgate());
+    return true;
+}
+
+void runlaterstages(Blobspace& bs, DetectionList& cands)
+{
+    for (int i = 0; i < stagecount; ++i)
+        if (!runlisted(i, bs, cands))
+            return;
+}
+
+void runmerge(DetectionList& cands, FinalDetectionList& finals)
+{
+    finals.count = 0;
+    if (cands.count != 0)
+        merge(&cands, &finals);
+}
+
+void ScanCopy::save(const DetectionList& cands)
+{
+    records.assign(cands.data, cands.data + cands.count);
+    first = cands.first;
+}
+
+void ScanCopy::restore(DetectionList& cands) const
+{
+    std::copy(records.begin(), records.end(), cands.data);
+    cands.count = count();
+    cands.first = first;
+}
