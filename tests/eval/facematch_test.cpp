@@ -1,80 +1,92 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "facematch.h"
 
 namespace {
 
-TEST(ReferenceBox, CentredBetweenEyesAndMouthTwoEyeDistancesWide)
-{
-    Landmarks f{10, 20, 30, 20, 20, 32, 20, 42};
-    FaceBox b = referencebox(f);
-    EXPECT_DOUBLE_EQ(b.x, 20);
-    EXPECT_DOUBLE_EQ(b.y, 31);
-    EXPECT_DOUBLE_EQ(b.size, 40);
+// A level face: eyes at (90, 100) and (110, 100), 20 px apart, mouth at
+// (100, 124); its centre is (100, 112).
+const Landmarks face{90, 100, 110, 100, 100, 112, 100, 124};
 
-    // A rolled face keeps its size: the eye distance is measured along the
-    // line through both eyes.
-    Landmarks rolled{0, 0, 12, 16, 0, 0, 6, 8};
-    EXPECT_DOUBLE_EQ(eyedistance(rolled), 20);
-    EXPECT_DOUBLE_EQ(referencebox(rolled).size, 40);
-}
-
-TEST(MatchCost, OffsetAndSizeLimits)
+TEST(HitRule, EyesAndMouthInsideAndAtMostFourEyeDistancesWide)
 {
-    const FaceBox ref{100, 100, 40};  // offset limit 12 px, sizes 20 to 80
-    const MatchRule rule;
     struct Case {
-        FaceBox det;
-        bool matches;
+        FaceBox box;
+        bool hit;
         const char* what;
     } cases[] = {
-        {{100, 100, 40}, true, "identical"},
-        {{112, 100, 40}, true, "offset at the limit"},
-        {{100, 87.5, 40}, false, "offset beyond the limit"},
-        {{108.5, 108.5, 40}, false, "diagonal offset beyond the limit (12.02 px)"},
-        {{100, 100, 20}, true, "half the size"},
-        {{100, 100, 19.9}, false, "below half the size"},
-        {{100, 100, 80}, true, "twice the size"},
-        {{100, 100, 80.1}, false, "above twice the size"},
-        {{100, 100, 0}, false, "empty box"},
+        {squarebox(100, 112, 40), true, "box around the face"},
+        {squarebox(110, 112, 40), true, "image-left eye on the left edge"},
+        {squarebox(110.5, 112, 40), false, "image-left eye just outside"},
+        {squarebox(90, 112, 40), true, "image-right eye on the right edge"},
+        {squarebox(89.5, 112, 40), false, "image-right eye just outside"},
+        {squarebox(100, 120, 40), true, "eyes on the top edge"},
+        {squarebox(100, 120.5, 40), false, "eyes just above"},
+        {squarebox(100, 104, 40), true, "mouth on the bottom edge"},
+        {squarebox(100, 103.5, 40), false, "mouth just below"},
+        {squarebox(100, 112, 80), true, "four eye distances wide"},
+        {squarebox(100, 112, 80.5), false, "wider than four eye distances"},
+        {{100, 112, 30, 50}, true, "tall box holding all three"},
+        {{100, 112, 40, 20}, false, "flat box missing eyes and mouth"},
+        {{100, 112, 80.5, 30}, false, "the width counts, not the height"},
+        {pixelbox(90, 88, 21, 37), true, "pixel rectangle from eye column to mouth row"},
+        {pixelbox(91, 88, 20, 37), false, "pixel rectangle starting right of the eye"},
+        {pixelbox(90, 88, 21, 36), false, "pixel rectangle ending above the mouth"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(matchcost(ref, c.det, rule) >= 0, c.matches) << c.what;
+        EXPECT_EQ(hits(c.box, face), c.hit) << c.what;
 
-    EXPECT_DOUBLE_EQ(matchcost(ref, {100, 100, 40}, rule), 0);
-    // Half the offset limit and half the log-size limit on either side.
-    EXPECT_NEAR(matchcost(ref, {106, 100, 40 * std::sqrt(2.0)}, rule), 1.0, 1e-12);
-    EXPECT_NEAR(matchcost(ref, {100, 94, 40 / std::sqrt(2.0)}, rule), 1.0, 1e-12);
+    // The nose plays no part.
+    Landmarks nosefar = face;
+    nosefar.nx = 300;
+    EXPECT_TRUE(hits(squarebox(100, 112, 40), nosefar));
 }
 
-TEST(MatchFaces, EachFaceAndDetectionIsUsedOnce)
+// A face like the one above, shifted by dx.
+Landmarks faceat(double dx)
 {
-    const MatchRule rule;
+    Landmarks f = face;
+    f.lex += dx;
+    f.rex += dx;
+    f.nx += dx;
+    f.mx += dx;
+    return f;
+}
+
+TEST(MatchFaces, ClosestCentresFirstOneToOne)
+{
     std::vector<int> faceofdet, detofface;
 
-    // Two detections on one face: the better one is taken wherever it is
-    // listed, the other stays a false positive.
-    std::vector<FaceBox> one{{100, 100, 40}};
-    matchfaces(one, {{108, 100, 40}, {101, 100, 40}}, rule, faceofdet, detofface);
+    // Two detections on one face: the closer is taken wherever it is listed,
+    // the other stays unpaired.
+    matchfaces({face}, {squarebox(104, 112, 40), squarebox(101, 112, 40)}, faceofdet,
+               detofface);
     EXPECT_EQ(faceofdet, (std::vector<int>{-1, 0}));
     EXPECT_EQ(detofface, (std::vector<int>{1}));
 
-    // One detection that fits two neighbouring faces goes to the closer.
-    std::vector<FaceBox> two{{100, 100, 40}, {110, 100, 40}};
-    matchfaces(two, {{107, 100, 40}}, rule, faceofdet, detofface);
-    EXPECT_EQ(faceofdet, (std::vector<int>{1}));
-    EXPECT_EQ(detofface, (std::vector<int>{-1, 0}));
+    // Faces 10 px apart (centres x 100 and 110). Detection 0 hits both, 4.5 px
+    // from face 1 and 5.5 px from face 0; detection 1 hits face 0 only, 6 px
+    // away. The closest pair comes first, so both faces are found (taking
+    // each face's closest detection in face order would leave face 1 alone).
+    matchfaces({faceat(0), faceat(10)}, {squarebox(105.5, 112, 40), squarebox(94, 112, 40)},
+               faceofdet, detofface);
+    EXPECT_EQ(faceofdet, (std::vector<int>{1, 0}));
+    EXPECT_EQ(detofface, (std::vector<int>{1, 0}));
 
-    // Equal costs: the lower indices win, so the result is reproducible.
-    matchfaces(one, {{100, 100, 40}, {100, 100, 40}}, rule, faceofdet, detofface);
-    EXPECT_EQ(faceofdet, (std::vector<int>{0, -1}));
+    // A close detection that does not hit is not paired.
+    matchfaces({face}, {squarebox(100, 112, 90)}, faceofdet, detofface);
+    EXPECT_EQ(faceofdet, (std::vector<int>{-1}));
+    EXPECT_EQ(detofface, (std::vector<int>{-1}));
 
-    matchfaces({}, {{100, 100, 40}}, rule, faceofdet, detofface);
+    // Equal distances: the lower face, then the lower detection index wins.
+    matchfaces({face, face}, {squarebox(100, 112, 40), squarebox(100, 112, 40)}, faceofdet,
+               detofface);
+    EXPECT_EQ(detofface, (std::vector<int>{0, 1}));
+
+    matchfaces({}, {squarebox(100, 112, 40)}, faceofdet, detofface);
     EXPECT_EQ(faceofdet, (std::vector<int>{-1}));
     EXPECT_TRUE(detofface.empty());
-    matchfaces(one, {}, rule, faceofdet, detofface);
+    matchfaces({face}, {}, faceofdet, detofface);
     EXPECT_TRUE(faceofdet.empty());
     EXPECT_EQ(detofface, (std::vector<int>{-1}));
 }

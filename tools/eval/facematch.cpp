@@ -3,64 +3,66 @@
 #include <algorithm>
 #include <cmath>
 
+FaceBox squarebox(double x, double y, double side)
+{
+    return {x, y, side, side};
+}
+
+FaceBox pixelbox(long left, long top, long width, long height)
+{
+    // Pixel column c spans c - 0.5 .. c + 0.5.
+    return {left + 0.5 * (width - 1), top + 0.5 * (height - 1), (double)width, (double)height};
+}
+
 double eyedistance(const Landmarks& f)
 {
     return std::hypot(f.rex - f.lex, f.rey - f.ley);
 }
 
-FaceBox referencebox(const Landmarks& f)
+void facecentre(const Landmarks& f, double& x, double& y)
 {
-    double ex = 0.5 * (f.lex + f.rex);
-    double ey = 0.5 * (f.ley + f.rey);
-    FaceBox b;
-    b.x = 0.5 * (ex + f.mx);
-    b.y = 0.5 * (ey + f.my);
-    b.size = refsidefactor * eyedistance(f);
-    return b;
-}
-
-double matchcost(const FaceBox& ref, const FaceBox& det, const MatchRule& rule)
-{
-    if (!(ref.size > 0) || !(det.size > 0))
-        return -1;
-    double offset = std::hypot(det.x - ref.x, det.y - ref.y) / ref.size;
-    double scale = det.size / ref.size;
-    if (offset > rule.maxoffset || scale < rule.minscale || scale > rule.maxscale)
-        return -1;
-    // Size disagreement on a log scale, relative to the limit on its side.
-    double disagree = scale >= 1 ? std::log(scale) / std::log(rule.maxscale)
-                                 : std::log(scale) / std::log(rule.minscale);
-    double offshare = rule.maxoffset > 0 ? offset / rule.maxoffset : 0;
-    return offshare + disagree;
+    x = 0.5 * (0.5 * (f.lex + f.rex) + f.mx);
+    y = 0.5 * (0.5 * (f.ley + f.rey) + f.my);
 }
 
 namespace {
 
+bool inside(const FaceBox& b, double x, double y)
+{
+    return std::fabs(x - b.x) <= 0.5 * b.width && std::fabs(y - b.y) <= 0.5 * b.height;
+}
+
 struct Candidate {
-    double cost;
+    double distance;
     int face;
     int det;
 };
 
 }  // namespace
 
-void matchfaces(const std::vector<FaceBox>& faces, const std::vector<FaceBox>& dets,
-                const MatchRule& rule, std::vector<int>& faceofdet,
-                std::vector<int>& detofface)
+bool hits(const FaceBox& box, const Landmarks& face)
+{
+    return box.width <= maxhitwidth * eyedistance(face) && inside(box, face.lex, face.ley) &&
+           inside(box, face.rex, face.rey) && inside(box, face.mx, face.my);
+}
+
+void matchfaces(const std::vector<Landmarks>& faces, const std::vector<FaceBox>& dets,
+                std::vector<int>& faceofdet, std::vector<int>& detofface)
 {
     faceofdet.assign(dets.size(), -1);
     detofface.assign(faces.size(), -1);
 
     std::vector<Candidate> pairs;
-    for (int f = 0; f < (int)faces.size(); ++f)
-        for (int d = 0; d < (int)dets.size(); ++d) {
-            double c = matchcost(faces[f], dets[d], rule);
-            if (c >= 0)
-                pairs.push_back({c, f, d});
-        }
+    for (int f = 0; f < (int)faces.size(); ++f) {
+        double cx, cy;
+        facecentre(faces[f], cx, cy);
+        for (int d = 0; d < (int)dets.size(); ++d)
+            if (hits(dets[d], faces[f]))
+                pairs.push_back({std::hypot(dets[d].x - cx, dets[d].y - cy), f, d});
+    }
     std::sort(pairs.begin(), pairs.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.cost != b.cost)
-            return a.cost < b.cost;
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
         if (a.face != b.face)
             return a.face < b.face;
         return a.det < b.det;

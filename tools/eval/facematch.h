@@ -1,11 +1,12 @@
 #pragma once
-// Scoring detections against annotated faces: reference boxes from landmarks
-// and a greedy one-to-one matcher.
+// Scoring detections against labelled faces: when a box hits a face, and the
+// one-to-one pairing of faces and detections. The rule is the same for every
+// detector.
 
 #include <vector>
 
-// Landmarks of one annotated face, zero-based pixel coordinates (x right,
-// y down): image-left eye, image-right eye, nose tip, mouth centre.
+// Landmarks of one labelled face, zero-based pixel centres (x right, y down):
+// image-left eye, image-right eye, nose tip, mouth centre.
 struct Landmarks {
     double lex, ley;
     double rex, rey;
@@ -13,40 +14,39 @@ struct Landmarks {
     double mx, my;
 };
 
-// A square box: centre in zero-based pixel coordinates and side length.
+// A detection box: its centre in zero-based pixel coordinates and its size;
+// it spans centre -/+ half its size on each axis.
 struct FaceBox {
     double x;
     double y;
-    double size;
+    double width;
+    double height;
 };
 
-// Reference box of an annotated face: centred halfway between the eye
-// midpoint and the mouth, refsidefactor eye distances wide. A frontal face
-// spans about two eye distances from cheek to cheek and from brow to chin,
-// and its middle lies about half an eye distance below the eyes.
-constexpr double refsidefactor = 2.0;
+// A square box of the given side around a centre.
+FaceBox squarebox(double x, double y, double side);
+
+// The box covering whole pixels: columns left .. left + width - 1 and rows
+// top .. top + height - 1 (the rectangles of OpenCV and dlib).
+FaceBox pixelbox(long left, long top, long width, long height);
 
 double eyedistance(const Landmarks& f);
-FaceBox referencebox(const Landmarks& f);
 
-// When a detection counts as a find of a reference face: its centre lies
-// within maxoffset x reference size of the reference centre (Euclidean), and
-// its size is between minscale and maxscale times the reference size.
-struct MatchRule {
-    double maxoffset = 0.3;
-    double minscale = 0.5;
-    double maxscale = 2.0;
-};
+// The face centre: halfway between the eye midpoint and the mouth.
+void facecentre(const Landmarks& f, double& x, double& y);
 
-// How well det fits ref: below 0 when it does not match at all, otherwise
-// the centre offset and the size disagreement, each as a share of its limit,
-// added up (0 is a perfect fit, 2 the worst acceptable).
-double matchcost(const FaceBox& ref, const FaceBox& det, const MatchRule& rule);
+// Widest box, in eye distances, that still counts as a hit: a box much
+// larger than the face around it hits its landmarks without locating it.
+constexpr double maxhitwidth = 4.0;
 
-// Pairs faces and detections one to one: all acceptable pairs are taken in
-// order of increasing cost (ties: lower face index, then lower detection
-// index) while both partners are free. Fills faceofdet (per detection the
-// matched face or -1) and detofface (per face the matched detection or -1).
-void matchfaces(const std::vector<FaceBox>& faces, const std::vector<FaceBox>& dets,
-                const MatchRule& rule, std::vector<int>& faceofdet,
-                std::vector<int>& detofface);
+// A box hits a face when both eye centres and the mouth centre lie inside it
+// (edges included) and it is at most maxhitwidth eye distances wide.
+bool hits(const FaceBox& box, const Landmarks& face);
+
+// Pairs faces and detections one to one: the hitting pairs are taken in order
+// of increasing distance between the box centre and the face centre (ties:
+// lower face index, then lower detection index) while both are free. Fills
+// faceofdet (per detection the paired face or -1) and detofface (per face the
+// paired detection or -1).
+void matchfaces(const std::vector<Landmarks>& faces, const std::vector<FaceBox>& dets,
+                std::vector<int>& faceofdet, std::vector<int>& detofface);

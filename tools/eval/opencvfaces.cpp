@@ -7,6 +7,32 @@ struct PeerCascade {
     cv::CascadeClassifier classifier;
 };
 
+namespace {
+
+// detectMultiScale's grouping distance (GROUP_EPS in OpenCV's cascade code).
+const double groupeps = 0.2;
+
+std::vector<PixelRect> fromcv(const std::vector<cv::Rect>& rects)
+{
+    std::vector<PixelRect> out;
+    out.reserve(rects.size());
+    for (const cv::Rect& r : rects)
+        out.push_back({r.x, r.y, r.width, r.height});
+    return out;
+}
+
+std::vector<cv::Rect> detect(PeerCascade* cascade, const Photo& img, double scalefactor,
+                             int minneighbours, int minsize)
+{
+    cv::Mat view(img.height, img.width, CV_8UC1, const_cast<unsigned char*>(img.pixels.data()));
+    std::vector<cv::Rect> rects;
+    cascade->classifier.detectMultiScale(view, rects, scalefactor, minneighbours, 0,
+                                         cv::Size(minsize, minsize));
+    return rects;
+}
+
+}  // namespace
+
 PeerCascade* loadcascade(const std::string& path, std::string& error)
 {
     PeerCascade* c = new PeerCascade;
@@ -25,19 +51,28 @@ void freecascade(PeerCascade* cascade)
 
 void opencvsinglethread()
 {
-    cv::setNumThreads(0);
+    cv::setNumThreads(1);
 }
 
-std::vector<FaceBox> opencvfaces(PeerCascade* cascade, const Photo& img,
-                                 int minneighbours, int minsize)
+std::vector<PixelRect> opencvwindows(PeerCascade* cascade, const Photo& img, double scalefactor,
+                                     int minsize)
 {
-    cv::Mat view(img.height, img.width, CV_8UC1, const_cast<unsigned char*>(img.pixels.data()));
+    return fromcv(detect(cascade, img, scalefactor, 0, minsize));
+}
+
+std::vector<PixelRect> groupwindows(const std::vector<PixelRect>& windows, int minneighbours)
+{
     std::vector<cv::Rect> rects;
-    cascade->classifier.detectMultiScale(view, rects, 1.1, minneighbours, 0,
-                                         cv::Size(minsize, minsize));
-    std::vector<FaceBox> out;
-    for (const cv::Rect& r : rects)
-        out.push_back({r.x + 0.5 * (r.width - 1), r.y + 0.5 * (r.height - 1),
-                       (double)r.width});
-    return out;
+    rects.reserve(windows.size());
+    for (const PixelRect& w : windows)
+        rects.emplace_back((int)w.left, (int)w.top, (int)w.width, (int)w.height);
+    std::vector<int> weights;
+    cv::groupRectangles(rects, weights, minneighbours, groupeps);
+    return fromcv(rects);
+}
+
+std::vector<PixelRect> opencvfaces(PeerCascade* cascade, const Photo& img, double scalefactor,
+                                   int minneighbours, int minsize)
+{
+    return fromcv(detect(cascade, img, scalefactor, minneighbours, minsize));
 }

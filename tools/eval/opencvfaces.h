@@ -1,10 +1,12 @@
 #pragma once
-// OpenCV's Haar cascade face detector, run as a peer on the same photos.
+// OpenCV's cascade face detectors (Haar and LBP) as peers. One scan per image
+// and setting collects every accepted window; the sweep over minNeighbors
+// then only groups those windows again, as detectMultiScale does itself.
 
 #include <string>
 #include <vector>
 
-#include "facematch.h"
+#include "pixelrect.h"
 #include "tools/photo/photo.h"
 
 struct PeerCascade;  // one loaded classifier; use it from one thread at a time
@@ -17,7 +19,15 @@ void freecascade(PeerCascade* cascade);
 // runs on its caller's thread.
 void opencvsinglethread();
 
-// detectMultiScale with scale factor 1.1, the given minimum neighbour count
-// and minimum face size, as boxes in zero-based pixel coordinates.
-std::vector<FaceBox> opencvfaces(PeerCascade* cascade, const Photo& img,
-                                 int minneighbours, int minsize);
+// detectMultiScale with minNeighbors 0: every window the cascade accepts at
+// the given scale factor and minimum size, ungrouped.
+std::vector<PixelRect> opencvwindows(PeerCascade* cascade, const Photo& img, double scalefactor,
+                                     int minsize);
+
+// The grouping that detectMultiScale applies for minNeighbors > 0 (windows
+// unchanged for 0).
+std::vector<PixelRect> groupwindows(const std::vector<PixelRect>& windows, int minneighbours);
+
+// detectMultiScale itself at the given minNeighbors.
+std::vector<PixelRect> opencvfaces(PeerCascade* cascade, const Photo& img, double scalefactor,
+                                   int minneighbours, int minsize);

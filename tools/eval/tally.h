@@ -1,34 +1,22 @@
 #pragma once
-// Counts of one detector setting over the validation photos.
+// Counts of one detector setting over a labelled set: one point of a curve.
 
-#include <string>
 #include <vector>
-
-#include "facematch.h"
-
-// Eye distances (pixels) from which on faces are also counted separately.
-constexpr double tallymineye[2] = {10.0, 20.0};
 
 struct Tally {
     long images = 0;
-    long faces = 0;          // annotated faces
-    long found = 0;          // of them matched by a detection
-    long bigfaces[2] = {};   // faces with eye distance >= tallymineye[k]
-    long bigfound[2] = {};
+    long faces = 0;       // labelled faces
+    long found = 0;       // of them paired with a detection
     long detections = 0;
-    long falsepos = 0;       // detections matched to no annotated face
-    double seconds = 0;      // detection time summed over images
-    std::vector<double> widthpereye;  // matched detections: width / eye distance
+    long falsepos = 0;    // detections paired with no labelled face
+    double seconds = 0;   // detection time summed over images
 
-    // Adds one image: its annotated faces, its detections and the matching
-    // (detofface from matchfaces), and the time that its detection took.
-    void add(const std::vector<Landmarks>& faces, const std::vector<FaceBox>& dets,
-             const std::vector<int>& detofface, double seconds);
+    // Adds one image: the pairing of its faces (detofface from matchfaces),
+    // its number of detections, and the time its detection took.
+    void add(const std::vector<int>& detofface, long detections, double seconds);
+    void add(const Tally& other);
+
+    double rate() const;         // found / faces, 0 without faces
+    double fpperimage() const;   // falsepos / images, 0 without images
+    double msperimage() const;
 };
-
-// Column titles that match summaryline.
-std::string summaryheader();
-
-// One line with the rates, false positives and timing of a setting.
-std::string summaryline(const std::string& detector, const std::string& setting,
-                        const Tally& t);
