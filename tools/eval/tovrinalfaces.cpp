@@ -28,5 +28,5 @@ std::vector<FaceRow> tovrinalfaces(const unsigned char* colmajor, int rows, int 
 
 FaceBox rowbox(const FaceRow& row)
 {
-    return {row.x - 1, row.y - 1, row.width};
+    return squarebox(row.x - 1, row.y - 1, row.width);
 }

@@ -1,0 +1,72 @@
+#include "report.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+std::string format(const char* fmt, double a)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, fmt, a);
+    return text;
+}
+
+std::string percent(double rate)
+{
+    return rate < 0 ? "-" : format("%.1f %%", 100.0 * rate);
+}
+
+}  // namespace
+
+std::string pointstable(const std::vector<Curve>& curves)
+{
+    std::string out = "detector,setting,faces,found,detection_rate,detections,false_positives,"
+                      "fp_per_image,ms_per_image\n";
+    for (const Curve& c : curves)
+        for (size_t i = 0; i < c.points.size(); ++i) {
+            const Tally& t = c.points[i];
+            char line[512];
+            std::snprintf(line, sizeof line, "%s,%s,%ld,%ld,%.4f,%ld,%ld,%.4f,%.3f\n",
+                          c.detector.c_str(), c.setting(i).c_str(), t.faces, t.found, t.rate(),
+                          t.detections, t.falsepos, t.fpperimage(), t.msperimage());
+            out += line;
+        }
+    return out;
+}
+
+std::string qualitytable(const std::vector<Curve>& curves, const SetInfo& set)
+{
+    std::string out = "# Detection quality\n\nMeasured on `" + set.labels + "`: " +
+                      std::to_string(set.images) + " images, " + std::to_string(set.faces) +
+                      " labelled faces.\n\n| detector | swept |";
+    for (double b : fpbudgets)
+        out += format(" rate at <= %g FP/image |", b);
+    out += " default setting | default rate | default FP/image |\n|---|---|";
+    for (size_t i = 0; i < sizeof fpbudgets / sizeof fpbudgets[0]; ++i)
+        out += "---:|";
+    out += "---|---:|---:|\n";
+    for (const Curve& c : curves) {
+        out += "| " + c.detector + " | " + c.parameter + " |";
+        for (double b : fpbudgets)
+            out += " " + percent(ratewithin(c.points, b)) + " |";
+        const Tally& d = c.points[c.defaultindex];
+        out += " " + c.setting(c.defaultindex) + " | " + percent(d.rate()) + " | " +
+               format("%.3f", d.fpperimage()) + " |\n";
+    }
+    out += "\nA rate at <= x FP/image is the best detection rate among the sweep's points with at "
+           "most x false positives per image (\"-\": no point stays within).\n";
+    return out;
+}
+
+bool writetext(const std::string& path, const std::string& text, std::string& error)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The tables of a run: every point of every curve, and the quality summary.
+
+#include <string>
+#include <vector>
+
+#include "curve.h"
+
+// Budgets of false positives per image at which the summary reads each curve.
+constexpr double fpbudgets[] = {0.1, 0.5, 1.0};
+
+// What the curves were measured on, for the summary's heading line.
+struct SetInfo {
+    std::string labels;  // path of the CSV
+    long images = 0;
+    long faces = 0;
+};
+
+// points.csv: one row per curve and setting.
+std::string pointstable(const std::vector<Curve>& curves);
+
+// quality.md: per curve the detection rate within each budget and the
+// default setting's point.
+std::string qualitytable(const std::vector<Curve>& curves, const SetInfo& set);
+
+// Writes text to a file; false with a message when it cannot.
+bool writetext(const std::string& path, const std::string& text, std::string& error);
