@@ -61,16 +61,16 @@ echo "== stages (bench/cascade)"
     echo
     echo "## Quality"
     echo
-    cat "$out/quality.md"
+    sed -e '/^# /d' -e 's/^## /### /' "$out/quality.md"
     echo
     echo "![ROC](roc.png)"
     echo
     echo "## Speed and memory"
     echo
-    cat "$out/speed.md"
+    sed -e '/^# /d' -e 's/^## /### /' "$out/speed.md"
     echo
     echo "## Stages"
     echo
-    cat "$out/cascade.md"
+    sed -e '/^# /d' -e 's/^## /### /' "$out/cascade.md"
 } >"$out/report.md"
 echo "report: $out/report.md"
