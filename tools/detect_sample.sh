@@ -8,18 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/${TOVRINAL_BUILD_DIR:-build}"
 sample="$root/tools/sample/astronaut.pgm"
 
-packages=(cmake make g++ googletest octave octave-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -qq
-    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$root/tools/install_packages.sh" cmake make g++ googletest octave octave-dev
 
 log="$build/detect_sample.log"
 mkdir -p "$build"

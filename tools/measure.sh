@@ -16,19 +16,8 @@ data=$(cd "${1:-$root/../shared/data}" && pwd)
 out=${2:-$root/build/measure/results}
 build="$root/build/measure"
 
-packages=(cmake make g++ googletest libbenchmark-dev libstb-dev libopencv-dev opencv-data
-          libdlib-dev gnuplot-nox)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -qq
-    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$root/tools/install_packages.sh" cmake make g++ googletest libbenchmark-dev libstb-dev \
+    libopencv-dev opencv-data libdlib-dev gnuplot-nox
 
 rm -rf "$build"
 mkdir -p "$build" "$out"

@@ -6,14 +6,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-export DEBIAN_FRONTEND=noninteractive
-
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends \
-    cmake make g++ g++-multilib googletest libbenchmark-dev libstb-dev \
-    octave octave-dev libopencv-dev opencv-data libdlib-dev gnuplot-nox >/dev/null
+"$root/tools/install_packages.sh" cmake make g++ g++-multilib googletest libbenchmark-dev \
+    libstb-dev octave octave-dev libopencv-dev opencv-data libdlib-dev gnuplot-nox
 
 jobs=$(nproc)
 run_suite() {
