@@ -1,9 +1,8 @@
 #pragma once
-// The detector called exactly as the MATLAB plug-in calls it.
+// The detector called exactly as the MATLAB plug-in calls it, for the tools
+// that measure it.
 
 #include <vector>
-
-#include "facematch.h"
 
 // One row of the plug-in's result: face centre as 1-based MATLAB column
 // (horizontal) and row (vertical) index, and the face width in pixels.
@@ -14,10 +13,7 @@ struct FaceRow {
 };
 
 // Runs the detection on an image of `rows` x `cols` gray bytes stored column
-// by column (MATLAB's uint8 matrix storage) and returns the rows of faces
-// with at least two members, in the detector's order.
+// by column (MATLAB's uint8 matrix storage) and returns the rows of the
+// plug-in's result matrix, in its order.
 std::vector<FaceRow> tovrinalfaces(const unsigned char* colmajor, int rows, int cols,
                                    float dthresh);
-
-// A result row as a box in zero-based pixel coordinates.
-FaceBox rowbox(const FaceRow& row);

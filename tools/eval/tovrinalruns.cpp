@@ -5,6 +5,12 @@
 
 namespace {
 
+// A result row as a box in zero-based pixel coordinates.
+FaceBox rowbox(const FaceRow& row)
+{
+    return squarebox(row.x - 1, row.y - 1, row.width);
+}
+
 class TovrinalSweep : public SweepDetector {
 public:
     void detect(const Photo& img, const std::vector<double>& values, ImageSweep& out) override
