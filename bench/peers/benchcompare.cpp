@@ -18,18 +18,11 @@
 #include "peernames.h"
 #include "resultline.h"
 #include "spawnprogram.h"
+#include "tools/photo/photoset.h"
 
 namespace {
 
 const std::string reference = "tovrinal";
-
-// The sizes share their tiles: 16 images of the smallest hold the tiles of
-// one image of the largest.
-struct SizeRun {
-    ImageSize size;
-    int count;
-};
-const std::vector<SizeRun> sizeruns = {{{320, 240}, 16}, {{640, 480}, 4}, {{1280, 960}, 1}};
 
 struct Options {
     std::string data = TOVRINAL_DATA_DEFAULT;
@@ -128,28 +121,28 @@ int main(int argc, char** argv)
     std::vector<ImageSize> sizes;
     std::string source;
     bool complete = true;
-    for (const SizeRun& s : sizeruns)
-        sizes.push_back(s.size);
+    for (const BenchSize& s : benchsizes())  // the sizes share their tiles
+        sizes.push_back({s.width, s.height});
     for (const std::string& d : detectors)
-        for (const SizeRun& s : sizeruns) {
+        for (const BenchSize& s : benchsizes()) {
             std::vector<std::string> args = {BENCH_PEER_PATH, "--detector", d,
-                                             "--width", std::to_string(s.size.width),
-                                             "--height", std::to_string(s.size.height),
+                                             "--width", std::to_string(s.width),
+                                             "--height", std::to_string(s.height),
                                              "--count", std::to_string(o.quick ? 1 : s.count),
                                              "--data", o.data};
             if (o.quick)
                 args.insert(args.end(), {"--repeat", "1"});
-            std::fprintf(stderr, "bench_compare: %s %dx%d\n", d.c_str(), s.size.width,
-                         s.size.height);
+            std::fprintf(stderr, "bench_compare: %s %dx%d\n", d.c_str(), s.width,
+                         s.height);
             const ProgramRun run = runprogram(args);
             PeerResult r;
             if (!run.started || run.status != 0 || !resultfrom(run.output, r)) {
                 std::fprintf(stderr, "bench_compare: %s at %dx%d gave no result (%s)\n", d.c_str(),
-                             s.size.width, s.size.height,
+                             s.width, s.height,
                              run.started ? ("exit status " + std::to_string(run.status)).c_str()
                                          : "could not start " BENCH_PEER_PATH);
-                notes.push_back(d + " at " + std::to_string(s.size.width) + "x" +
-                                std::to_string(s.size.height) + ": no result");
+                notes.push_back(d + " at " + std::to_string(s.width) + "x" +
+                                std::to_string(s.height) + ": no result");
                 complete = false;
                 continue;
             }

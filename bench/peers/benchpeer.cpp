@@ -151,10 +151,9 @@ int main(int argc, char** argv)
     PeerResult r;
     r.source = "photos";
     std::string error;
-    std::vector<std::string> sources = csvphotopaths(o.data + "/validation/caltech.csv", error);
-    if (sources.empty()) {
+    const std::vector<std::string> sources = benchsources(o.data, error);
+    if (!error.empty()) {
         std::fprintf(stderr, "bench_peer: %s; using the sample photo\n", error.c_str());
-        sources = {std::string(TOVRINAL_SOURCE_DIR) + "/tools/sample/astronaut.pgm"};
         r.source = "sample";
     }
     std::vector<Photo> photos;

@@ -4,12 +4,6 @@
 
 #include "tools/photo/photoset.h"
 
-const std::vector<BenchSize>& benchsizes()
-{
-    static const std::vector<BenchSize> sizes = {{320, 240, 16}, {640, 480, 4}, {1280, 960, 1}};
-    return sizes;
-}
-
 bool takedataflag(int& argc, char** argv, std::string& data, std::string& error)
 {
     int kept = 1;
@@ -56,11 +50,12 @@ bool loadbenchsets(const std::string& data, std::vector<BenchSet>& sets, std::st
 {
     note.clear();
     std::string why;
-    const std::vector<std::string> photos = csvphotopaths(data + "/validation/caltech.csv", why);
-    if (!photos.empty() && buildsets(photos, sets, why))
+    const std::vector<std::string> sources = benchsources(data, why);
+    if (why.empty() && buildsets(sources, sets, why))
         return true;
 
-    const std::string sample = std::string(TOVRINAL_SOURCE_DIR) + "/tools/sample/astronaut.pgm";
+    // The sample photo alone, also when the listed photos cannot be read.
+    const std::string sample = samplephotopath();
     if (!buildsets({sample}, sets, error))
         return false;
     note = "no validation photos (" + why + "): every tile is the sample photo " + sample +

@@ -5,16 +5,7 @@
 #include <string>
 #include <vector>
 
-// One size of the benchmarks and how many images of it make up a set.
-struct BenchSize {
-    int width;   // photo columns
-    int height;  // photo rows
-    int count;
-};
-
-// 16 images of one tile, 4 of 2 x 2 tiles, 1 of 4 x 4 tiles: the same 16
-// tiles at every size.
-const std::vector<BenchSize>& benchsizes();
+#include "tools/photo/photoset.h"
 
 // The images of one size, each as the pyramid's view (pyramidview without
 // mirroring): level 0 is photo-height wide and photo-width high.

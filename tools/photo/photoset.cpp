@@ -30,6 +30,26 @@ std::vector<std::string> csvphotopaths(const std::string& csvpath, std::string& 
     return paths;
 }
 
+const std::vector<BenchSize>& benchsizes()
+{
+    static const std::vector<BenchSize> sizes = {{320, 240, 16}, {640, 480, 4}, {1280, 960, 1}};
+    return sizes;
+}
+
+std::string samplephotopath()
+{
+    return TOVRINAL_SAMPLE_PHOTO;
+}
+
+std::vector<std::string> benchsources(const std::string& datadir, std::string& fallback)
+{
+    fallback.clear();
+    std::vector<std::string> paths = csvphotopaths(datadir + "/validation/caltech.csv", fallback);
+    if (paths.empty())
+        paths = {samplephotopath()};
+    return paths;
+}
+
 namespace {
 
 // The largest centred block of the tile's aspect ratio, resampled to a tile.

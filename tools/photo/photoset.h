@@ -16,6 +16,26 @@ constexpr int benchtileheight = 240;
 // Empty with a message when the CSV cannot be read.
 std::vector<std::string> csvphotopaths(const std::string& csvpath, std::string& error);
 
+// One size of the benchmarks and how many images of it make up a set.
+struct BenchSize {
+    int width;   // photo columns
+    int height;  // photo rows
+    int count;
+};
+
+// 16 images of 320 x 240, 4 of 640 x 480, 1 of 1280 x 960: the same 16
+// tiles at every size.
+const std::vector<BenchSize>& benchsizes();
+
+// The repository's sample photo (one face, 256 x 256).
+std::string samplephotopath();
+
+// The photos that benchmark images are cut from: those of the validation set
+// of the data folder (validation/caltech.csv) or, when that list cannot be
+// read, the repository's sample photo alone; fallback then says why (it is
+// empty otherwise).
+std::vector<std::string> benchsources(const std::string& datadir, std::string& fallback);
+
 // Makes count images of width x height (multiples of the tile size in both
 // directions, the same number of tiles across as down). Each image is a
 // grid of tiles; each tile is the largest centred 4:3 block of the next
