@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "evaluator.h"
+#include "scanrow.h"
 #include "stages.h"
 #include "stagewalk.h"
 
@@ -42,12 +44,9 @@ static const Stump rows[] = {
 
 const StageTable stage1table = {rows, 27, -153990};
 
-// Marks of a coarse pixel's cell; every other value is its score.
+// Mark of a coarse pixel's cell that the lazy scan has not evaluated yet;
+// every other value is its score or the gate mark.
 static const int notevaluated = INT_MIN;
-static const int gatefailed = INT_MIN + 1;  // below the cutoff as well
-
-// A window is scored only when cgate plus its contrast is above this.
-static const int gatebar = 2011;
 
 // The stumps all read plane level + 3; the loop is unrolled so that each one
 // becomes straight-line code with its constants inline.
@@ -62,57 +61,123 @@ static int stage1score(const short* centre, int stride, int norm)
     return score;
 }
 
-void stage1(Blobspace* bs, DetectionList* list, int cgate, float**, int*, int*, int*)
+// Appends the window (x, y) of level with contrast n to the list.
+static void append(DetectionList& l, int x, int y, int level, int n)
+{
+    const int i = l.count;
+    Detection& d = l[i];
+    d.x = static_cast<short>(x);
+    d.y = static_cast<short>(y);
+    d.level = static_cast<short>(level);
+    d.norm = n;
+    d.next = i + 1;
+    l.count = i + 1;
+}
+
+// The scalar scan of one level: each coarse pixel is gated and scored when
+// the first window that maps to it is visited.
+static void scanlazily(Blobspace* bs, DetectionList& l, int level, int cgate)
+{
+    const int* map = bs->scalemap[3];
+    int* cache = bs->cache;
+    const int cutoff = stage1table.cutoff;
+    const int c = level + 3;
+    const int wc = bs->width[c];
+    const int cells = wc * bs->height[c];
+    if (cells > 0)
+        std::fill(cache, cache + cells, notevaluated);
+    const int* contrast = bs->stdplane[c];
+    const short* plane = bs->image[c];
+    const int lastx = bs->width[level] - 11;
+    const int lasty = bs->height[level] - 11;
+    for (int y = 10; y <= lasty; ++y) {
+        const int rowstart = map[y] * wc;
+        for (int x = 10; x <= lastx; ++x) {
+            const int q = rowstart + map[x];
+            const int n = contrast[q];
+            int s = cache[q];
+            if (s == notevaluated) {
+                if (cgate + n <= gatebar) {
+                    cache[q] = gatefailed;
+                    continue;
+                }
+                s = stage1score(plane + q, wc, n);
+                cache[q] = s;
+            }
+            if (s > cutoff)
+                append(l, x, y, level, n);
+        }
+    }
+}
+
+// The vector scan of one level: first the values of every coarse pixel that
+// a window maps to, row by row, then the windows. The mapped centres of the
+// windows run without gaps from the mapping of the first to that of the
+// last window, so each such pixel is computed exactly once, and no other
+// cell is read.
+static void scanbyrows(StageEvaluator e, Blobspace* bs, DetectionList& l, int level, int cgate)
+{
+    const int lastx = bs->width[level] - 11;
+    const int lasty = bs->height[level] - 11;
+    if (lastx < 10 || lasty < 10)
+        return;  // no window on this level
+    const int* map = bs->scalemap[3];
+    int* cache = bs->cache;
+    const int cutoff = stage1table.cutoff;
+    const int c = level + 3;
+    const int wc = bs->width[c];
+    const int* contrast = bs->stdplane[c];
+    const short* plane = bs->image[c];
+    const int firstcolumn = map[10];
+    const int columns = map[lastx] - firstcolumn + 1;
+    for (int row = map[10]; row <= map[lasty]; ++row) {
+        const int q = row * wc + firstcolumn;
+        scanrow(e, plane + q, contrast + q, wc, columns, stage1table, cgate, cache + q);
+    }
+    // Whether a window passes is hard to predict, so while the array has
+    // room every window is written to the first free record, which counts
+    // only when it passes; past the capacity a window is written only when
+    // it passes, so that the array grows exactly as record by record.
+    for (int y = 10; y <= lasty; ++y) {
+        const int rowstart = map[y] * wc;
+        for (int x = 10; x <= lastx; ++x) {
+            const int q = rowstart + map[x];
+            const bool pass = cache[q] > cutoff;
+            const int i = l.count;
+            if (i < l.capacity) {
+                Detection& d = l[i];
+                d.x = static_cast<short>(x);
+                d.y = static_cast<short>(y);
+                d.level = static_cast<short>(level);
+                d.norm = contrast[q];
+                d.next = i + 1;
+                l.count = i + pass;
+            } else if (pass) {
+                append(l, x, y, level, contrast[q]);
+            }
+        }
+    }
+}
+
+void stage1with(StageEvaluator e, Blobspace* bs, DetectionList* list, int cgate)
 {
     DetectionList& l = *list;
     l.count = 0;
     // Only levels with nine coarser ones below them are scanned.
     const int scanned = bs->levels - 9;
-    if (scanned < 1)
-        return;
-
-    const int* map = bs->scalemap[3];
-    int* cache = bs->cache;
-    const int cutoff = stage1table.cutoff;
     for (int level = 0; level < scanned; ++level) {
-        const int c = level + 3;
-        const int wc = bs->width[c];
-        const int cells = wc * bs->height[c];
-        if (cells > 0)
-            std::fill(cache, cache + cells, notevaluated);
-        const int* contrast = bs->stdplane[c];
-        const short* plane = bs->image[c];
-        const int lastx = bs->width[level] - 11;
-        const int lasty = bs->height[level] - 11;
-        for (int y = 10; y <= lasty; ++y) {
-            const int rowstart = map[y] * wc;
-            for (int x = 10; x <= lastx; ++x) {
-                const int q = rowstart + map[x];
-                const int n = contrast[q];
-                int s = cache[q];
-                if (s == notevaluated) {
-                    if (cgate + n <= gatebar) {
-                        cache[q] = gatefailed;
-                        continue;
-                    }
-                    s = stage1score(plane + q, wc, n);
-                    cache[q] = s;
-                }
-                if (s <= cutoff)
-                    continue;
-                const int i = l.count;
-                Detection& d = l[i];
-                d.x = static_cast<short>(x);
-                d.y = static_cast<short>(y);
-                d.level = static_cast<short>(level);
-                d.norm = n;
-                d.next = i + 1;
-                l.count = i + 1;
-            }
-        }
+        if (e == StageEvaluator::scalar)
+            scanlazily(bs, l, level, cgate);
+        else
+            scanbyrows(e, bs, l, level, cgate);
     }
     if (l.count > 0) {
         l[l.count - 1].next = -1;
         l.first = 0;
     }
+}
+
+void stage1(Blobspace* bs, DetectionList* list, int cgate, float**, int*, int*, int*)
+{
+    stage1with(fastestevaluator(), bs, list, cgate);
 }

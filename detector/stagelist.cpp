@@ -62,3 +62,8 @@ const StageEntry* findstage(int n)
             return &stagelist[i];
     return nullptr;
 }
+
+int listedcutoff(const StageEntry& s, int dgate)
+{
+    return s.number == 24 ? dgate + s.table->cutoff : s.table->cutoff;
+}

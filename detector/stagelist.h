@@ -15,3 +15,7 @@ extern const int stagecount;
 
 // The entry of stage n, or null when that stage is not built.
 const StageEntry* findstage(int n);
+
+// The cutoff that the entry's stage applies in a run with dgate: its table's,
+// and for the last stage (24) that plus dgate.
+int listedcutoff(const StageEntry& s, int dgate);

@@ -1,5 +1,6 @@
-// One evaluator for every stage from 2 on: the score of a candidate and the
-// walk that unlinks the rejected ones in place.
+// The scalar evaluator of every stage from 2 on: the score of a candidate and
+// the walk that unlinks the rejected ones in place. The vector evaluators
+// (evaluator.h) must give exactly its results.
 
 #include "stagewalk.h"
 
@@ -24,7 +25,7 @@ int stagescore(const Blobspace* bs, const Detection& d, const StageTable& t)
     return score;
 }
 
-void runstage(Blobspace* bs, DetectionList* list, const StageTable& t, int cutoff)
+void runstagescalar(Blobspace* bs, DetectionList* list, const StageTable& t, int cutoff)
 {
     DetectionList& l = *list;
     int prev = -1;  // last record kept in this walk

@@ -28,4 +28,8 @@ int stagescore(const Blobspace* bs, const Detection& d, const StageTable& t);
 // those whose score is not above cutoff. Unlinked records keep their contents,
 // their next included; count drops by one per unlinked record and first
 // follows when the head goes. An empty chain is left as it is.
+// runstage scores with the fastest evaluator that the CPU has (evaluator.h),
+// runstagescalar with stagescore, candidate by candidate; both leave the
+// same chain.
 void runstage(Blobspace* bs, DetectionList* list, const StageTable& t, int cutoff);
+void runstagescalar(Blobspace* bs, DetectionList* list, const StageTable& t, int cutoff);

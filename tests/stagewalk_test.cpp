@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "detector/evaluator.h"
 #include "detector/stagewalk.h"
 #include "pyramid/blobspace.h"
 
@@ -36,61 +37,67 @@ TEST_P(StageWalk, UnlinksExactlyTheRejectedRecords)
 {
     const WalkCase& c = GetParam();
     ASSERT_EQ(c.chain.size(), c.verdicts.size());
-    ZeroPyramid p(40, 40);
-    const int records = 8;
-    OwnedList owned(records);
-    DetectionList& list = owned.list;
+    // Every evaluator walks the chain its own way and must leave the same.
+    for (StageEvaluator e : {StageEvaluator::scalar, StageEvaluator::sse2, StageEvaluator::avx2}) {
+        if (!evaluatorsupported(e))
+            continue;
+        SCOPED_TRACE(evaluatorname(e));
+        ZeroPyramid p(40, 40);
+        const int records = 8;
+        OwnedList owned(records);
+        DetectionList& list = owned.list;
 
-    // Record i sits at (10 + i, 12) of level 0. Records off the chain keep
-    // stale links, as an earlier stage would have left them, and would pass.
-    for (int i = 0; i < records; ++i) {
-        list.data[i] = Detection{static_cast<short>(10 + i), 12, 0, 1000 + i, (i + 3) % records};
-        p.bs.image[0][12 * p.bs.width[0] + 10 + i] = 5;
-    }
-    for (size_t k = 0; k < c.chain.size(); ++k) {
-        const int i = c.chain[k];
-        list.data[i].next = k + 1 < c.chain.size() ? c.chain[k + 1] : -1;
-        p.bs.image[0][12 * p.bs.width[0] + 10 + i] = c.verdicts[k] == 'k' ? 7 : 0;
-    }
-    list.first = c.chain.empty() ? -1 : c.chain[0];
-    list.count = static_cast<int>(c.chain.size());
+        // Record i sits at (10 + i, 12) of level 0. Records off the chain keep
+        // stale links, as an earlier stage would have left them, and would pass.
+        for (int i = 0; i < records; ++i) {
+            list.data[i] = Detection{static_cast<short>(10 + i), 12, 0, 1000 + i, (i + 3) % records};
+            p.bs.image[0][12 * p.bs.width[0] + 10 + i] = 5;
+        }
+        for (size_t k = 0; k < c.chain.size(); ++k) {
+            const int i = c.chain[k];
+            list.data[i].next = k + 1 < c.chain.size() ? c.chain[k + 1] : -1;
+            p.bs.image[0][12 * p.bs.width[0] + 10 + i] = c.verdicts[k] == 'k' ? 7 : 0;
+        }
+        list.first = c.chain.empty() ? -1 : c.chain[0];
+        list.count = static_cast<int>(c.chain.size());
 
-    std::vector<Detection> before(list.data, list.data + records);
-    const Detection* storage = list.data;
+        std::vector<Detection> before(list.data, list.data + records);
+        const Detection* storage = list.data;
 
-    // One stump on the window centre: thresh 0 tests the sign of the pixel
-    // whatever the norm; a score of 0 equals the cutoff and unlinks.
-    const Stump row = {0, 0, 0, 0, 1, 0};
-    runstage(&p.bs, &list, StageTable{&row, 1, 0}, 0);
+        // One stump on the window centre: thresh 0 tests the sign of the pixel
+        // whatever the norm; a score of 0 equals the cutoff and unlinks.
+        const Stump row = {0, 0, 0, 0, 1, 0};
+        runstagewith(e, &p.bs, &list, StageTable{&row, 1, 0}, 0);
 
-    std::vector<int> kept;
-    for (size_t k = 0; k < c.chain.size(); ++k)
-        if (c.verdicts[k] == 'k')
-            kept.push_back(c.chain[k]);
+        std::vector<int> kept;
+        for (size_t k = 0; k < c.chain.size(); ++k)
+            if (c.verdicts[k] == 'k')
+                kept.push_back(c.chain[k]);
 
-    std::vector<int> walked;
-    for (int i = list.first; i >= 0 && walked.size() <= static_cast<size_t>(records); i = list.data[i].next)
-        walked.push_back(i);
-    EXPECT_EQ(walked, kept);
-    EXPECT_EQ(list.count, static_cast<int>(kept.size()));
-    EXPECT_EQ(list.first, kept.empty() ? -1 : kept[0]);
-    EXPECT_EQ(list.data, storage);
-    EXPECT_EQ(list.capacity, records);
+        std::vector<int> walked;
+        for (int i = list.first; i >= 0 && walked.size() <= static_cast<size_t>(records); i = list.data[i].next)
+            walked.push_back(i);
+        EXPECT_EQ(walked, kept);
+        EXPECT_EQ(list.count, static_cast<int>(kept.size()));
+        EXPECT_EQ(list.first, kept.empty() ? -1 : kept[0]);
+        EXPECT_EQ(list.data, storage);
+        EXPECT_EQ(list.capacity, records);
 
-    // Only the next of kept records may change; unlinked records and records
-    // off the chain keep everything.
-    for (int i = 0; i < records; ++i) {
-        const Detection& a = before[i];
-        const Detection& b = list.data[i];
-        EXPECT_EQ(b.x, a.x);
-        EXPECT_EQ(b.y, a.y);
-        EXPECT_EQ(b.level, a.level);
-        EXPECT_EQ(b.norm, a.norm);
-        bool iskept = false;
-        for (int k : kept)
-            iskept = iskept || k == i;
-        if (!iskept) {
-            EXPECT_EQ(b.next, a.next) << "record " << i;
+        // Only the next of kept records may change; unlinked records and records
+        // off the chain keep everything.
+        for (int i = 0; i < records; ++i) {
+            const Detection& a = before[i];
+            const Detection& b = list.data[i];
+            EXPECT_EQ(b.x, a.x);
+            EXPECT_EQ(b.y, a.y);
+            EXPECT_EQ(b.level, a.level);
+            EXPECT_EQ(b.norm, a.norm);
+            bool iskept = false;
+            for (int k : kept)
+                iskept = iskept || k == i;
+            if (!iskept) {
+                EXPECT_EQ(b.next, a.next) << "record " << i;
+            }
         }
     }
 }

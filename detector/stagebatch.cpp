@@ -1,0 +1,102 @@
+// The batched walk over the candidate chain, and the scalar batch scorer.
+
+#include "stagebatch.h"
+
+#include "stagewalk.h"
+
+void batchscoresscalar(const Blobspace* bs, const StageTable& t, const CandidateBatch& b,
+                       int* scores)
+{
+    for (int k = 0; k < batchlanes; ++k) {
+        const Detection d = {static_cast<short>(b.x[k]), static_cast<short>(b.y[k]),
+                             static_cast<short>(b.level), b.norm[k], -1};
+        scores[k] = stagescore(bs, d, t);
+    }
+}
+
+namespace {
+
+// Candidates read from the chain before any of them is scored: following
+// the chain is a series of dependent loads, which run faster on their own
+// than between the scoring of batches.
+constexpr int chunk = 64;
+
+// How far ahead of the walk, in records, the record array is fetched into
+// the cache. The chain runs in increasing index order, so the records to
+// come lie there.
+constexpr int fetchahead = 16;
+
+}  // namespace
+
+// The scalar walk unlinks each rejected record at once. Its end result is
+// that first and the next of every kept record name the following kept
+// record (-1 after the last), and that rejected records keep their own next.
+// This walk writes that result directly: link is the field that names the
+// next kept record (first, or the next of the last kept one). It gets every
+// candidate written into it as the walk passes and moves on to the
+// candidate's own next only when the candidate is kept, so a rejected one is
+// overwritten by its successor, or by -1 at the end.
+void runstagebatched(Blobspace* bs, DetectionList* list, const StageTable& t, int cutoff,
+                     BatchScorer score)
+{
+    DetectionList& l = *list;
+    int index[chunk];
+    int level[chunk];
+    int x[chunk];
+    int y[chunk];
+    int norm[chunk];
+    int scores[chunk + batchlanes];
+    int* link = &l.first;
+    int rejected = 0;
+    int cur = l.first;
+    while (cur >= 0) {
+        // Only the next of records already walked ever changes, so reading
+        // ahead sees the chain that the record-by-record walk would see.
+        int n = 0;
+        do {
+#if defined(__GNUC__)
+            if (cur < l.capacity - fetchahead)
+                __builtin_prefetch(&l.data[cur + fetchahead]);
+#endif
+            const Detection& d = l[cur];
+            index[n] = cur;
+            level[n] = d.level;
+            x[n] = d.x;
+            y[n] = d.y;
+            norm[n] = d.norm;
+            ++n;
+            cur = d.next;
+        } while (n < chunk && cur >= 0);
+
+        // Batches of consecutive candidates of one level.
+        for (int i = 0; i < n;) {
+            CandidateBatch b;
+            b.level = level[i];
+            int m = 0;
+            do {
+                b.x[m] = x[i + m];
+                b.y[m] = y[i + m];
+                b.norm[m] = norm[i + m];
+                ++m;
+            } while (m < batchlanes && i + m < n && level[i + m] == b.level);
+            for (int k = m; k < batchlanes; ++k) {
+                b.x[k] = b.x[0];
+                b.y[k] = b.y[0];
+                b.norm[k] = b.norm[0];
+            }
+            score(bs, t, b, scores + i);
+            i += m;
+        }
+
+        // Without branches: whether a candidate stays is close to a coin toss.
+        for (int k = 0; k < n; ++k) {
+            const bool keep = scores[k] > cutoff;
+            int* const after = &l[index[k]].next;
+            *link = index[k];
+            link = keep ? after : link;
+            rejected += !keep;
+        }
+    }
+    *link = -1;
+    l.count -= rejected;
+}
