@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/benchphotosets.h"
+#include "detector/evaluator.h"
 #include "cascadeprofile.h"
 #include "profiletable.h"
 
@@ -75,8 +76,10 @@ int main(int argc, char** argv)
         std::printf("Photos: tiles of the validation photos in %s/validation.\n", data.c_str());
     else
         std::printf("**Note:** %s.\n", note.c_str());
-    std::printf("Thresholds 0 (the plug-in's defaults); times are the median of %d runs over each set.\n",
-                repetitions);
+    std::printf("Thresholds 0 (the plug-in's defaults); times are the median of %d runs over each set.\n"
+                "Stage evaluator: %s; each stage also runs with the scalar evaluator from the same "
+                "list, in the same run.\n",
+                repetitions, evaluatorname(fastestevaluator()));
     for (const BenchSet& set : sets) {
         const int images = static_cast<int>(set.views.size());
         std::printf("\n## %d x %d (%d image%s)\n\n%s", set.width, set.height, images,

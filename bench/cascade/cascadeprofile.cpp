@@ -3,8 +3,55 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <tuple>
+#include <utility>
 
+#include "detector/evaluator.h"
 #include "detector/stagelist.h"
+
+namespace {
+
+// The part of a list that a stage may change: first, count and the next of
+// every record on the chain.
+struct ChainState {
+    int first = -1;
+    int count = 0;
+    std::vector<std::pair<int, int>> links;  // record, its next
+
+    bool operator==(const ChainState& o) const
+    {
+        return first == o.first && count == o.count && links == o.links;
+    }
+};
+
+ChainState chainstate(DetectionList& l)
+{
+    ChainState s;
+    s.first = l.first;
+    s.count = l.count;
+    for (int i = l.first; i >= 0; i = l[i].next)
+        s.links.emplace_back(i, l[i].next);
+    return s;
+}
+
+void restore(DetectionList& l, const ChainState& s)
+{
+    l.first = s.first;
+    l.count = s.count;
+    for (const std::pair<int, int>& link : s.links)
+        l[link.first].next = link.second;
+}
+
+// The records that the scan wrote, in order.
+std::vector<std::tuple<int, int, int, int, int>> scanned(const DetectionList& l)
+{
+    std::vector<std::tuple<int, int, int, int, int>> out;
+    for (int i = 0; i < l.count; ++i)
+        out.emplace_back(l.data[i].x, l.data[i].y, l.data[i].level, l.data[i].norm, l.data[i].next);
+    return out;
+}
+
+}  // namespace
 
 std::vector<PartTally> cascadeparts()
 {
@@ -19,43 +66,78 @@ void profiledetection(const unsigned char* view, int width, int height, PartList
                       std::vector<PartTally>& parts)
 {
     using clock = std::chrono::steady_clock;
+    auto since = [](clock::time_point start) {
+        return std::chrono::duration<double>(clock::now() - start).count();
+    };
     DetectionList& cands = lists.cands;
     size_t part = 0;
-    clock::time_point start = clock::now();
-    // Closes the current part: its time since start and its counts.
-    auto close = [&](long in, long out) {
-        const clock::time_point now = clock::now();
+    // Adds a part's time and counts and moves on to the next part.
+    auto book = [&](long in, long out, double seconds) {
         PartTally& p = parts[part++];
-        p.seconds += std::chrono::duration<double>(now - start).count();
+        p.seconds += seconds;
         p.in += in;
         p.out += out;
-        start = now;
     };
 
+    clock::time_point start = clock::now();
     std::unique_ptr<Blobspace> bs = buildpyramid(view, width, height);
-    close(0, 0);
+    book(0, 0, since(start));
+
+    // Stage 1: the scalar scan first, then the detector's.
+    start = clock::now();
+    stage1with(StageEvaluator::scalar, bs.get(), &cands, defaultcgate());
+    parts[part].scalarseconds += since(start);
+    const auto scalarscan = scanned(cands);
+    start = clock::now();
     runscan(*bs, cands);
-    close(0, cands.count);
+    const double scan = since(start);
+    parts[part].same = parts[part].same && scanned(cands) == scalarscan;
+    book(0, cands.count, scan);
+
     for (int i = 0; i < stagecount; ++i) {
         const long in = cands.count;
-        runlisted(i, *bs, cands);
-        close(in, cands.count);
+        double seconds = 0;
+        if (in > 0) {
+            PartTally& p = parts[part];
+            const ChainState before = chainstate(cands);
+            start = clock::now();
+            runstagewith(StageEvaluator::scalar, bs.get(), &cands, *stagelist[i].table,
+                         listedcutoff(stagelist[i], defaultdgate()));
+            p.scalarseconds += since(start);
+            const ChainState scalarafter = chainstate(cands);
+            restore(cands, before);
+            p.tests += static_cast<double>(in) * stagelist[i].table->nrows;
+            start = clock::now();
+            runlisted(i, *bs, cands);
+            seconds = since(start);
+            p.same = p.same && chainstate(cands) == scalarafter;
+        }
+        book(in, cands.count, seconds);
     }
+
     const long in = cands.count;
+    start = clock::now();
     runmerge(cands, lists.finals);
-    close(in, lists.finals.count);
+    book(in, lists.finals.count, since(start));
 }
 
 std::vector<PartTally> medianprofile(const std::vector<std::vector<PartTally>>& runs)
 {
     std::vector<PartTally> median = runs.front();
-    for (size_t p = 0; p < median.size(); ++p) {
-        std::vector<double> times;
-        for (const std::vector<PartTally>& run : runs)
-            times.push_back(run[p].seconds);
+    auto middle = [](std::vector<double> times) {
         std::sort(times.begin(), times.end());
         const size_t n = times.size();
-        median[p].seconds = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    };
+    for (size_t p = 0; p < median.size(); ++p) {
+        std::vector<double> times, scalartimes;
+        for (const std::vector<PartTally>& run : runs) {
+            times.push_back(run[p].seconds);
+            scalartimes.push_back(run[p].scalarseconds);
+            median[p].same = median[p].same && run[p].same;
+        }
+        median[p].seconds = middle(times);
+        median[p].scalarseconds = middle(scalartimes);
     }
     return median;
 }
