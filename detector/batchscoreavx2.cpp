@@ -8,7 +8,8 @@
 
 #include <immintrin.h>
 
-// Per dlevel group the centres of the eight lanes on the group's plane; per
+// Per dlevel group the centres of the eight lanes on the group's plane (in
+// the common case of one row of windows from one row of the plane); per
 // stump the eight plane values, inserted one by one into a vector of 16-bit
 // lanes (on some CPUs this is faster than a gather), widened to 32 bits and
 // shifted left by 19, compared with norm x thresh, and the vote picked by
@@ -21,14 +22,23 @@ __attribute__((target("avx2"))) void batchscoresavx2(const Blobspace* bs, const 
     __m256i score = _mm256_setzero_si256();
     const Stump* row = t.rows;
     const Stump* const end = t.rows + t.nrows;
+    bool oneline = true;  // all lanes on one row of windows
+    for (int k = 1; k < batchlanes; ++k)
+        oneline = oneline && b.y[k] == b.y[0];
     while (row < end) {
         const int dlevel = row->dlevel;
         const int p = b.level + dlevel;
         const int stride = static_cast<short>(bs->width[p]);
         const int* map = bs->scalemap[dlevel];
         const short* centre[batchlanes];
-        for (int k = 0; k < batchlanes; ++k)
-            centre[k] = bs->image[p] + (map[b.y[k]] * stride + map[b.x[k]]);
+        if (oneline) {
+            const short* line = bs->image[p] + map[b.y[0]] * stride;
+            for (int k = 0; k < batchlanes; ++k)
+                centre[k] = line + map[b.x[k]];
+        } else {
+            for (int k = 0; k < batchlanes; ++k)
+                centre[k] = bs->image[p] + (map[b.y[k]] * stride + map[b.x[k]]);
+        }
         do {
             const int at = row->dy * stride + row->dx;
             __m128i v = _mm_cvtsi32_si128(static_cast<unsigned short>(centre[0][at]));

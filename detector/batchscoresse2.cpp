@@ -43,14 +43,23 @@ SSE2 void batchscoressse2(const Blobspace* bs, const StageTable& t, const Candid
     int below = 0;
     const Stump* row = t.rows;
     const Stump* const end = t.rows + t.nrows;
+    bool oneline = true;  // all lanes on one row of windows
+    for (int k = 1; k < batchlanes; ++k)
+        oneline = oneline && b.y[k] == b.y[0];
     while (row < end) {
         const int dlevel = row->dlevel;
         const int p = b.level + dlevel;
         const int stride = static_cast<short>(bs->width[p]);
         const int* map = bs->scalemap[dlevel];
         const short* centre[batchlanes];
-        for (int k = 0; k < batchlanes; ++k)
-            centre[k] = bs->image[p] + (map[b.y[k]] * stride + map[b.x[k]]);
+        if (oneline) {
+            const short* line = bs->image[p] + map[b.y[0]] * stride;
+            for (int k = 0; k < batchlanes; ++k)
+                centre[k] = line + map[b.x[k]];
+        } else {
+            for (int k = 0; k < batchlanes; ++k)
+                centre[k] = bs->image[p] + (map[b.y[k]] * stride + map[b.x[k]]);
+        }
         do {
             const int at = row->dy * stride + row->dx;
             __m128i v = zero;

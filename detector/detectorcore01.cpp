@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "evaluator.h"
 #include "scanrow.h"
@@ -114,8 +115,9 @@ static void scanlazily(Blobspace* bs, DetectionList& l, int level, int cgate)
 // a window maps to, row by row, then the windows. The mapped centres of the
 // windows run without gaps from the mapping of the first to that of the
 // last window, so each such pixel is computed exactly once, and no other
-// cell is read.
-static void scanbyrows(StageEvaluator e, Blobspace* bs, DetectionList& l, int level, int cgate)
+// cell is read. firstx has room for the level's coarse columns plus one.
+static void scanbyrows(StageEvaluator e, Blobspace* bs, DetectionList& l, int level, int cgate,
+                       int* firstx)
 {
     const int lastx = bs->width[level] - 11;
     const int lasty = bs->height[level] - 11;
@@ -128,33 +130,37 @@ static void scanbyrows(StageEvaluator e, Blobspace* bs, DetectionList& l, int le
     const int wc = bs->width[c];
     const int* contrast = bs->stdplane[c];
     const short* plane = bs->image[c];
-    const int firstcolumn = map[10];
-    const int columns = map[lastx] - firstcolumn + 1;
+    const int x0 = map[10];
+    const int columns = map[lastx] - x0 + 1;
     for (int row = map[10]; row <= map[lasty]; ++row) {
-        const int q = row * wc + firstcolumn;
+        const int q = row * wc + x0;
         scanrow(e, plane + q, contrast + q, wc, columns, stage1table, cgate, cache + q);
     }
-    // Whether a window passes is hard to predict, so while the array has
-    // room every window is written to the first free record, which counts
-    // only when it passes; past the capacity a window is written only when
-    // it passes, so that the array grows exactly as record by record.
+
+    // The windows of coarse column x0 + i are firstx[i] .. firstx[i + 1] - 1.
+    int i = 0;
+    for (int x = 10; x <= lastx; ++x)
+        while (x0 + i <= map[x])
+            firstx[i++] = x;
+    firstx[columns] = lastx + 1;
+
+    // Most coarse pixels fail, often many side by side: eight at a time are
+    // passed over with one test, and only the windows of pixels that pass
+    // are visited, in scan order.
     for (int y = 10; y <= lasty; ++y) {
-        const int rowstart = map[y] * wc;
-        for (int x = 10; x <= lastx; ++x) {
-            const int q = rowstart + map[x];
-            const bool pass = cache[q] > cutoff;
-            const int i = l.count;
-            if (i < l.capacity) {
-                Detection& d = l[i];
-                d.x = static_cast<short>(x);
-                d.y = static_cast<short>(y);
-                d.level = static_cast<short>(level);
-                d.norm = contrast[q];
-                d.next = i + 1;
-                l.count = i + pass;
-            } else if (pass) {
-                append(l, x, y, level, contrast[q]);
-            }
+        const int* cells = cache + map[y] * wc + x0;
+        const int* norms = contrast + map[y] * wc + x0;
+        for (int first = 0; first < columns; first += 8) {
+            const int end = first + 8 < columns ? first + 8 : columns;
+            bool any = false;
+            for (int k = first; k < end; ++k)
+                any |= cells[k] > cutoff;
+            if (!any)
+                continue;
+            for (int k = first; k < end; ++k)
+                if (cells[k] > cutoff)
+                    for (int x = firstx[k]; x < firstx[k + 1]; ++x)
+                        append(l, x, y, level, norms[k]);
         }
     }
 }
@@ -165,11 +171,14 @@ void stage1with(StageEvaluator e, Blobspace* bs, DetectionList* list, int cgate)
     l.count = 0;
     // Only levels with nine coarser ones below them are scanned.
     const int scanned = bs->levels - 9;
-    for (int level = 0; level < scanned; ++level) {
-        if (e == StageEvaluator::scalar)
+    if (e == StageEvaluator::scalar) {
+        for (int level = 0; level < scanned; ++level)
             scanlazily(bs, l, level, cgate);
-        else
-            scanbyrows(e, bs, l, level, cgate);
+    } else if (scanned > 0) {
+        // Room for the coarse columns of level 3 and one more.
+        std::unique_ptr<int[]> firstx(new int[bs->width[3] + 1]);
+        for (int level = 0; level < scanned; ++level)
+            scanbyrows(e, bs, l, level, cgate, firstx.get());
     }
     if (l.count > 0) {
         l[l.count - 1].next = -1;

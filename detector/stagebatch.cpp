@@ -21,10 +21,31 @@ namespace {
 // than between the scoring of batches.
 constexpr int chunk = 64;
 
-// How far ahead of the walk, in records, the record array is fetched into
-// the cache. The chain runs in increasing index order, so the records to
-// come lie there.
+// The chain runs in increasing index order, so the records to come lie
+// ahead of the walk in the record array, which is fetched into the cache
+// before the walk gets there: the record fetchahead places ahead while the
+// chain is dense (the processor's own prefetching then does the rest), and
+// every record up to streamahead places ahead once the records on the chain
+// lie sparsegap or more places apart on average, so that the walk does not
+// wait for memory at every step.
 constexpr int fetchahead = 16;
+constexpr int streamahead = 128;
+constexpr int sparsegap = 8;
+
+// Records per cache line of 64 bytes.
+constexpr int linerecords = sizeof(Detection) < 64 ? static_cast<int>(64 / sizeof(Detection)) : 1;
+
+// Asks for the cache line that holds record i, which must lie inside the
+// array.
+inline void fetch(const DetectionList& l, int i)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(&l.data[i]);
+#else
+    (void)l;
+    (void)i;
+#endif
+}
 
 }  // namespace
 
@@ -49,15 +70,20 @@ void runstagebatched(Blobspace* bs, DetectionList* list, const StageTable& t, in
     int* link = &l.first;
     int rejected = 0;
     int cur = l.first;
+    bool sparse = false;
+    int fetched = cur;  // with a sparse chain, records below this one have been asked for
     while (cur >= 0) {
         // Only the next of records already walked ever changes, so reading
         // ahead sees the chain that the record-by-record walk would see.
         int n = 0;
         do {
-#if defined(__GNUC__)
-            if (cur < l.capacity - fetchahead)
-                __builtin_prefetch(&l.data[cur + fetchahead]);
-#endif
+            if (sparse) {
+                const int ahead = cur < l.capacity - streamahead ? cur + streamahead : l.capacity;
+                for (fetched = fetched > cur ? fetched : cur; fetched < ahead; fetched += linerecords)
+                    fetch(l, fetched);
+            } else if (cur < l.capacity - fetchahead) {
+                fetch(l, cur + fetchahead);
+            }
             const Detection& d = l[cur];
             index[n] = cur;
             level[n] = d.level;
@@ -67,6 +93,7 @@ void runstagebatched(Blobspace* bs, DetectionList* list, const StageTable& t, in
             ++n;
             cur = d.next;
         } while (n < chunk && cur >= 0);
+        sparse = n > 1 && index[n - 1] - index[0] >= sparsegap * (n - 1);
 
         // Batches of consecutive candidates of one level.
         for (int i = 0; i < n;) {

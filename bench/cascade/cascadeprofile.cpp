@@ -43,9 +43,9 @@ void restore(DetectionList& l, const ChainState& s)
 }
 
 // The records that the scan wrote, in order.
-std::vector<std::tuple<int, int, int, int, int>> scanned(const DetectionList& l)
+std::vector<std::tuple<short, short, short, int, int>> scanned(const DetectionList& l)
 {
-    std::vector<std::tuple<int, int, int, int, int>> out;
+    std::vector<std::tuple<short, short, short, int, int>> out;
     for (int i = 0; i < l.count; ++i)
         out.emplace_back(l.data[i].x, l.data[i].y, l.data[i].level, l.data[i].norm, l.data[i].next);
     return out;
@@ -83,15 +83,24 @@ void profiledetection(const unsigned char* view, int width, int height, PartList
     std::unique_ptr<Blobspace> bs = buildpyramid(view, width, height);
     book(0, 0, since(start));
 
-    // Stage 1: the scalar scan first, then the detector's.
-    start = clock::now();
-    stage1with(StageEvaluator::scalar, bs.get(), &cands, defaultcgate());
-    parts[part].scalarseconds += since(start);
-    const auto scalarscan = scanned(cands);
+    // Each stage runs as the detector runs it, and its result goes on; then
+    // once more with the scalar evaluator from the list as it was, for the
+    // comparison, after which the detector's result is put back.
     start = clock::now();
     runscan(*bs, cands);
     const double scan = since(start);
-    parts[part].same = parts[part].same && scanned(cands) == scalarscan;
+    const auto scanresult = scanned(cands);
+    const int scanfirst = cands.first;
+    start = clock::now();
+    stage1with(StageEvaluator::scalar, bs.get(), &cands, defaultcgate());
+    parts[part].scalarseconds += since(start);
+    if (scanned(cands) != scanresult) {
+        parts[part].same = false;
+        for (size_t i = 0; i < scanresult.size(); ++i)
+            std::tie(cands[i].x, cands[i].y, cands[i].level, cands[i].norm, cands[i].next) = scanresult[i];
+        cands.count = static_cast<int>(scanresult.size());
+        cands.first = scanfirst;
+    }
     book(0, cands.count, scan);
 
     for (int i = 0; i < stagecount; ++i) {
@@ -101,16 +110,18 @@ void profiledetection(const unsigned char* view, int width, int height, PartList
             PartTally& p = parts[part];
             const ChainState before = chainstate(cands);
             start = clock::now();
+            runlisted(i, *bs, cands);
+            seconds = since(start);
+            const ChainState after = chainstate(cands);
+            restore(cands, before);
+            start = clock::now();
             runstagewith(StageEvaluator::scalar, bs.get(), &cands, *stagelist[i].table,
                          listedcutoff(stagelist[i], defaultdgate()));
             p.scalarseconds += since(start);
-            const ChainState scalarafter = chainstate(cands);
+            p.same = p.same && chainstate(cands) == after;
             restore(cands, before);
+            restore(cands, after);
             p.tests += static_cast<double>(in) * stagelist[i].table->nrows;
-            start = clock::now();
-            runlisted(i, *bs, cands);
-            seconds = since(start);
-            p.same = p.same && chainstate(cands) == scalarafter;
         }
         book(in, cands.count, seconds);
     }

@@ -26,10 +26,10 @@ struct PartTally {
 std::vector<PartTally> cascadeparts();
 
 // Runs one detection on width x height bytes (the pyramid's view) part by
-// part and adds each part's time and counts to parts; each stage runs first
-// with the scalar evaluator, then, from the list as it was before, as the
-// detector runs it, whose result goes on. lists must be sized for this
-// image size; it holds the surviving candidates and the final groups
+// part and adds each part's time and counts to parts; each stage runs as the
+// detector runs it, whose result goes on, and then once more with the
+// scalar evaluator from the list as it was before. lists must be sized for
+// this image size; it holds the surviving candidates and the final groups
 // afterwards.
 void profiledetection(const unsigned char* view, int width, int height, PartLists& lists,
                       std::vector<PartTally>& parts);
