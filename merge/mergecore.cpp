@@ -81,9 +81,12 @@ void merge(DetectionList* cands, FinalDetectionList* finals)
         levelhalfy[l] = half;
     }
 
-    // Boxes in level-0 pixels, and the rightmost edge.
+    // Boxes in level-0 pixels, and the rightmost edge. The stored fields are
+    // 16 bits, but an edge is the sum of two of them: a window at the far end
+    // of an image of 32767 pixels reaches a few pixels past it, so the edges
+    // are formed in int.
     FinalDetectionList boxes(n);
-    short maxright = -1;
+    int maxright = -1;
     for (int i = 0, c = list.first; i < n; ++i) {
         int v = list[c].level;
         double scale = (double)levelscale[v];
@@ -96,7 +99,7 @@ void merge(DetectionList* cands, FinalDetectionList* finals)
         b.y = by;
         b.rx = brx;
         b.ry = bry;
-        maxright = mymax<short>(maxright, (short)(bx + brx));
+        maxright = mymax<int>(maxright, (int)bx + (int)brx);
         c = list[c].next;
     }
     boxes.count = n;
