@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-// The options that choose the labelled set.
+// The options that choose the labelled set, in both usage texts.
 #define SET_OPTIONS                                                                              \
     "  --data DIR         data folder; the labels are DIR/validation/caltech.csv\n"              \
     "                     (default: the first folder of the build's data paths that holds it)\n" \
@@ -28,6 +28,16 @@ const Command evaluatecommand = {
     "                     (default /usr/share/opencv4)\n"
     "GRID: comma-separated numbers and FROM:STEP:TO ranges.\n",
     true};
+
+const Command lossreportcommand = {
+    "lossreport",
+    "usage: lossreport --out DIR [options]\n"
+    SET_OPTIONS
+    "  --out DIR          folder of faces.csv and loss.md\n"
+    "  --dthresh X        tovrinal's detection threshold (default 0)\n"
+    "  --threads N        images run in parallel (default: all cores)\n"
+    "  --limit N          only the first N images of the CSV\n",
+    false};
 
 namespace {
 

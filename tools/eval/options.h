@@ -1,5 +1,6 @@
 #pragma once
-// Command lines of the evaluation tools.
+// Command lines of the evaluation tools: evaluate (every detector swept) and
+// lossreport (tovrinal at one threshold, face by face).
 
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct Command {
     bool sweeps;
 };
 extern const Command evaluatecommand;
+extern const Command lossreportcommand;
 
 // Reads the arguments; the folders to look for the data in when neither
 // --data nor --labels is given come from datadefaults. Returns 0 to go on, 1
