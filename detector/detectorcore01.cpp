@@ -8,6 +8,7 @@
 
 #include "stages.h"
 #include "stagewalk.h"
+#include "windowscan.h"
 
 static const Stump rows[] = {
     // dlevel, dy, dx, thresh, above, below
@@ -66,8 +67,7 @@ void stage1(Blobspace* bs, DetectionList* list, int cgate, float**, int*, int*, 
 {
     DetectionList& l = *list;
     l.count = 0;
-    // Only levels with nine coarser ones below them are scanned.
-    const int scanned = bs->levels - 9;
+    const int scanned = scannedlevels(bs);
     if (scanned < 1)
         return;
 
@@ -82,11 +82,11 @@ void stage1(Blobspace* bs, DetectionList* list, int cgate, float**, int*, int*, 
             std::fill(cache, cache + cells, notevaluated);
         const int* contrast = bs->stdplane[c];
         const short* plane = bs->image[c];
-        const int lastx = bs->width[level] - 11;
-        const int lasty = bs->height[level] - 11;
-        for (int y = 10; y <= lasty; ++y) {
+        const int lastx = bs->width[level] - 1 - windowmargin;
+        const int lasty = bs->height[level] - 1 - windowmargin;
+        for (int y = windowmargin; y <= lasty; ++y) {
             const int rowstart = map[y] * wc;
-            for (int x = 10; x <= lastx; ++x) {
+            for (int x = windowmargin; x <= lastx; ++x) {
                 const int q = rowstart + map[x];
                 const int n = contrast[q];
                 int s = cache[q];

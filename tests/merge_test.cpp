@@ -136,6 +136,34 @@ TEST(MergeTest, SuppressionChainKeepsOnlyLargestGroup)
     EXPECT_EQ(runmerge(cands, {2, 4, 5}), (std::vector<Box>{{70, 51, 10, 10, 2}}));
 }
 
+TEST(MergeTest, TraceNamesEachWindowsGroupAndTheDroppedGroups)
+{
+    // The suppression chain above, with record 3 off the chain: groups are
+    // numbered by their lowest chain position, candidates counted along the chain.
+    const std::vector<Cand> cands = {{78, 50, 0}, {66, 50, 0}, {50, 50, 0}, {71, 50, 0},
+                                     {55, 50, 0}, {60, 50, 0}, {67, 50, 0}};
+    Candidates c(cands, {3});
+    FinalDetectionList finals(4), plain(4);
+    MergeTrace trace;
+    merge(&c.list, &finals, &trace);
+    const std::vector<int> groupof = {0, 1, 2, 2, 2, 1};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(trace.groupof[i], groupof[i]) << "candidate " << i;
+    ASSERT_EQ(trace.groups.count, 3);
+    const int members[] = {1, 2, 3}, dropped[] = {1, 1, 0};
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(trace.groups[g].members, members[g]) << "group " << g;
+        EXPECT_EQ(trace.dropped[g], dropped[g]) << "group " << g;
+    }
+    // The trace changes nothing of the result.
+    merge(&c.list, &plain);
+    ASSERT_EQ(finals.count, 1);
+    ASSERT_EQ(plain.count, 1);
+    EXPECT_EQ(finals[0].x, plain[0].x);
+    EXPECT_EQ(finals[0].members, 3);
+    EXPECT_EQ(trace.groups[2].x, finals[0].x);
+}
+
 TEST(MergeTest, OutputKeepsGroupOrderAndGrowsList)
 {
     FinalDetectionList out(1);
