@@ -1,17 +1,22 @@
 #include "detector.h"
 
+#include <memory>
+
 #include "../merge/mergecore.h"
 #include "capacity.h"
 #include "gates.h"
 
 Detector::Detector()
 {
-    cands = new DetectionList;
-    cands->capacity = 0;
-    cands->data = nullptr;
-    cands->count = 0;
-    cands->first = -1;
+    // The candidate list is held until the final list exists, so that a
+    // failed allocation of the latter releases it.
+    std::unique_ptr<DetectionList> list(new DetectionList);
+    list->capacity = 0;
+    list->data = nullptr;
+    list->count = 0;
+    list->first = -1;
     finals = new FinalDetectionList(1024);
+    cands = list.release();
     lastwidth = -1;
     lastheight = -1;
 }

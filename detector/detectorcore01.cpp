@@ -11,6 +11,7 @@
 #include "scanrow.h"
 #include "stages.h"
 #include "stagewalk.h"
+#include "windowscan.h"
 
 static const Stump rows[] = {
     // dlevel, dy, dx, thresh, above, below
@@ -89,11 +90,11 @@ static void scanlazily(Blobspace* bs, DetectionList& l, int level, int cgate)
         std::fill(cache, cache + cells, notevaluated);
     const int* contrast = bs->stdplane[c];
     const short* plane = bs->image[c];
-    const int lastx = bs->width[level] - 11;
-    const int lasty = bs->height[level] - 11;
-    for (int y = 10; y <= lasty; ++y) {
+    const int lastx = bs->width[level] - 1 - windowmargin;
+    const int lasty = bs->height[level] - 1 - windowmargin;
+    for (int y = windowmargin; y <= lasty; ++y) {
         const int rowstart = map[y] * wc;
-        for (int x = 10; x <= lastx; ++x) {
+        for (int x = windowmargin; x <= lastx; ++x) {
             const int q = rowstart + map[x];
             const int n = contrast[q];
             int s = cache[q];
@@ -119,9 +120,9 @@ static void scanlazily(Blobspace* bs, DetectionList& l, int level, int cgate)
 static void scanbyrows(StageEvaluator e, Blobspace* bs, DetectionList& l, int level, int cgate,
                        int* firstx)
 {
-    const int lastx = bs->width[level] - 11;
-    const int lasty = bs->height[level] - 11;
-    if (lastx < 10 || lasty < 10)
+    const int lastx = bs->width[level] - 1 - windowmargin;
+    const int lasty = bs->height[level] - 1 - windowmargin;
+    if (lastx < windowmargin || lasty < windowmargin)
         return;  // no window on this level
     const int* map = bs->scalemap[3];
     int* cache = bs->cache;
@@ -130,16 +131,16 @@ static void scanbyrows(StageEvaluator e, Blobspace* bs, DetectionList& l, int le
     const int wc = bs->width[c];
     const int* contrast = bs->stdplane[c];
     const short* plane = bs->image[c];
-    const int x0 = map[10];
+    const int x0 = map[windowmargin];
     const int columns = map[lastx] - x0 + 1;
-    for (int row = map[10]; row <= map[lasty]; ++row) {
+    for (int row = map[windowmargin]; row <= map[lasty]; ++row) {
         const int q = row * wc + x0;
         scanrow(e, plane + q, contrast + q, wc, columns, stage1table, cgate, cache + q);
     }
 
     // The windows of coarse column x0 + i are firstx[i] .. firstx[i + 1] - 1.
     int i = 0;
-    for (int x = 10; x <= lastx; ++x)
+    for (int x = windowmargin; x <= lastx; ++x)
         while (x0 + i <= map[x])
             firstx[i++] = x;
     firstx[columns] = lastx + 1;
@@ -147,7 +148,7 @@ static void scanbyrows(StageEvaluator e, Blobspace* bs, DetectionList& l, int le
     // Most coarse pixels fail, often many side by side: eight at a time are
     // passed over with one test, and only the windows of pixels that pass
     // are visited, in scan order.
-    for (int y = 10; y <= lasty; ++y) {
+    for (int y = windowmargin; y <= lasty; ++y) {
         const int* cells = cache + map[y] * wc + x0;
         const int* norms = contrast + map[y] * wc + x0;
         for (int first = 0; first < columns; first += 8) {
@@ -169,8 +170,7 @@ void stage1with(StageEvaluator e, Blobspace* bs, DetectionList* list, int cgate)
 {
     DetectionList& l = *list;
     l.count = 0;
-    // Only levels with nine coarser ones below them are scanned.
-    const int scanned = bs->levels - 9;
+    const int scanned = scannedlevels(bs);
     if (e == StageEvaluator::scalar) {
         for (int level = 0; level < scanned; ++level)
             scanlazily(bs, l, level, cgate);

@@ -39,6 +39,9 @@ const mwSize sidelimit = 32768;
 
 }  // namespace
 
+// Argument errors are raised through the host's error mechanism, which does
+// not return; they come before anything is allocated, since a host may leave
+// the call without unwinding it.
 extern "C" TOVRINAL_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs == 0) {
@@ -51,38 +54,40 @@ extern "C" TOVRINAL_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
     mwSize dimensions = mxGetNumberOfDimensions(img);
     bool gray = mxIsUint8(img);
     if (!gray || dimensions != 2) {
-        mexPrintf("\nerror: image must be uint8 grayscale\n");
+        mexErrMsgIdAndTxt("tovrinal:badImage", "image must be uint8 grayscale");
         return;
     }
     if (nlhs > 1) {
-        mexPrintf("\nerror: too many output arguments\n");
+        mexErrMsgIdAndTxt("tovrinal:tooManyOutputs", "too many output arguments");
         return;
     }
     const mwSize* size = mxGetDimensions(img);
     if (size[0] >= sidelimit || size[1] >= sidelimit) {
-        mexPrintf("\nerror: image must have fewer than 32768 rows and columns\n");
+        mexErrMsgIdAndTxt("tovrinal:imageTooLarge", "image must have fewer than 32768 rows and columns");
         return;
     }
     int rows = (int)size[0];
     int columns = (int)size[1];
+
+    // Read before the detection, so that a value the host cannot convert
+    // fails at once.
+    float dthresh = 0.0f;
+    if (nrhs > 1)
+        dthresh = (float)mxGetScalar(prhs[1]);
 
     // MATLAB stores the image column by column; read as a row-major plane of
     // width rows, every plane holds it transposed, and the result swaps back.
     std::unique_ptr<Blobspace> bs(new Blobspace(rows, columns, 3, 5, 5, 2));
     std::unique_ptr<Detector> detector(new Detector());
     bs->initialize(static_cast<const unsigned char*>(mxGetData(img)), imtype_gray8);
-
-    float dthresh = 0.0f;
-    if (nrhs > 1)
-        dthresh = (float)mxGetScalar(prhs[1]);
     detector->run(bs.get(), 0.0f, dthresh);
 
-    if (nlhs != 0) {
-        FinalDetectionList* finals = detector->finals;
-        int reported = reportedcount(finals);
-        plhs[0] = mxCreateDoubleMatrix(reported, 3, mxREAL);
-        writeresult(finals, reported, mxGetPr(plhs[0]));
-    }
+    // Slot 0 always exists; filled also without a requested output, it
+    // becomes the caller's ans.
+    FinalDetectionList* finals = detector->finals;
+    int reported = reportedcount(finals);
+    plhs[0] = mxCreateDoubleMatrix(reported, 3, mxREAL);
+    writeresult(finals, reported, mxGetPr(plhs[0]));
 
     bs.reset();
     detector.reset();

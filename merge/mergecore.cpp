@@ -55,7 +55,22 @@ bool agree(int x1, int y1, int h1, int k1, int x2, int y2, int h2, int k2)
     return (double)iou >= 0.6;
 }
 
-void merge(DetectionList* cands, FinalDetectionList* finals)
+float levelfactor(int level)
+{
+    return (float)std::pow(2.0, (double)level / 3.0);
+}
+
+int boxhalf(float factor)
+{
+    return (int)(10.5 * (double)factor);
+}
+
+short boxcentre(short c, float factor)
+{
+    return (short)(int)(((double)c + 0.5) * (double)factor + 0.5);
+}
+
+void merge(DetectionList* cands, FinalDetectionList* finals, MergeTrace* trace)
 {
     DetectionList& list = *cands;
     const int n = list.count;
@@ -75,20 +90,22 @@ void merge(DetectionList* cands, FinalDetectionList* finals)
     levelhalfx.inflate(maxlevel + 1);
     levelhalfy.inflate(maxlevel + 1);
     for (int l = 0; l <= maxlevel; ++l) {
-        levelscale[l] = (float)std::pow(2.0, (double)l / 3.0);
-        int half = (int)(10.5 * (double)levelscale[l]);
+        levelscale[l] = levelfactor(l);
+        int half = boxhalf(levelscale[l]);
         levelhalfx[l] = half;
         levelhalfy[l] = half;
     }
 
-    // Boxes in level-0 pixels, and the rightmost edge.
+    // Boxes in level-0 pixels, and the rightmost edge. The stored fields are
+    // 16 bits, but an edge is the sum of two of them: a window at the far end
+    // of an image of 32767 pixels reaches a few pixels past it, so the edges
+    // are formed in int.
     FinalDetectionList boxes(n);
-    short maxright = -1;
+    int maxright = -1;
     for (int i = 0, c = list.first; i < n; ++i) {
         int v = list[c].level;
-        double scale = (double)levelscale[v];
-        short bx = (short)(int)(((double)list[c].x + 0.5) * scale + 0.5);
-        short by = (short)(int)(((double)list[c].y + 0.5) * scale + 0.5);
+        short bx = boxcentre(list[c].x, levelscale[v]);
+        short by = boxcentre(list[c].y, levelscale[v]);
         short brx = (short)levelhalfx[v];
         short bry = (short)levelhalfy[v];
         FinalDetection& b = boxes[i];
@@ -96,7 +113,7 @@ void merge(DetectionList* cands, FinalDetectionList* finals)
         b.y = by;
         b.rx = brx;
         b.ry = bry;
-        maxright = mymax<short>(maxright, (short)(bx + brx));
+        maxright = mymax<int>(maxright, (int)bx + (int)brx);
         c = list[c].next;
     }
     boxes.count = n;
@@ -187,6 +204,8 @@ void merge(DetectionList* cands, FinalDetectionList* finals)
             depth = depth - 1;
             int v = stack[depth];
             state[v] = 2;
+            if (trace)
+                trace->groupof[v] = ngroups;
             sumx += (float)boxes[v].x;
             sumy += (float)boxes[v].y;
             sumrx += (float)boxes[v].rx;
@@ -209,6 +228,12 @@ void merge(DetectionList* cands, FinalDetectionList* finals)
         g.ry = (short)(int)((double)(sumry / f) + 0.5);
         g.members = (short)m;
         ngroups = ngroups + 1;
+    }
+
+    if (trace) {
+        for (int g = 0; g < ngroups; ++g)
+            trace->groups[g] = groups[g];
+        trace->groups.count = ngroups;
     }
 
     // Suppression, fewest members first: a group sharing more than 0.3 of the
@@ -250,6 +275,10 @@ void merge(DetectionList* cands, FinalDetectionList* finals)
         }
         flags[s] = dropped ? -1 : 0;
     }
+
+    if (trace)
+        for (int g = 0; g < ngroups; ++g)
+            trace->dropped[g] = flags[g] == -1 ? 1 : 0;
 
     // Kept groups in group order.
     finals->count = 0;

@@ -46,7 +46,20 @@ double halfpower(int num, int den)
 }  // namespace
 
 Blobspace::Blobspace(int w, int h, int scales, int stdrx, int stdry, int stdlevel)
+    : levels(0), width(nullptr), height(nullptr), scalemap(nullptr), image(nullptr),
+      imagebuf(nullptr), stdplane(nullptr), stdbuf(nullptr), cache(nullptr)
 {
+    // A constructor that throws leaves no object whose destructor could run:
+    // when an allocation fails part-way, this releases what was taken so far.
+    struct Unwind {
+        Blobspace* owner;
+        ~Unwind()
+        {
+            if (owner != nullptr)
+                owner->release();
+        }
+    } unwind{this};
+
     // Octaves: start from half the smaller side of the last level of the
     // first octave and halve until it is 2 or less.
     double m = static_cast<double>(w < h ? w : h);
@@ -58,15 +71,18 @@ Blobspace::Blobspace(int w, int h, int scales, int stdrx, int stdry, int stdleve
         ++octaves;
     }
     this->scales = scales;
-    levels = scales * octaves;
 
-    width = new int[levels];
-    height = new int[levels];
-    scalemap = new int*[levels];
-    image = new short*[levels];
-    imagebuf = new short*[levels];
-    stdplane = new int*[levels];
-    stdbuf = new int*[levels];
+    // The per-level tables start null, so that release can tell which
+    // planes exist.
+    const int n = scales * octaves;
+    width = new int[n];
+    height = new int[n];
+    scalemap = new int*[n]();
+    image = new short*[n]();
+    imagebuf = new short*[n]();
+    stdplane = new int*[n]();
+    stdbuf = new int*[n]();
+    levels = n;
 
     int maplength = 0;
     for (int o = 0; o < octaves; ++o) {
@@ -110,21 +126,26 @@ Blobspace::Blobspace(int w, int h, int scales, int stdrx, int stdry, int stdleve
             if (2 * stdrx + 1 <= width[k] && 2 * stdry + 1 <= height[k])
                 stdlast = k;
     }
+    unwind.owner = nullptr;
 }
 
 Blobspace::~Blobspace()
 {
+    release();
+}
+
+void Blobspace::release()
+{
     for (int k = 0; k < levels; ++k) {
         delete[] imagebuf[k];
         delete[] stdbuf[k];
+        delete[] scalemap[k];
     }
     delete[] imagebuf;
     delete[] stdbuf;
     delete[] image;
     delete[] stdplane;
     delete[] cache;
-    for (int k = 0; k < levels; ++k)
-        delete[] scalemap[k];
     delete[] scalemap;
     delete[] width;
     delete[] height;

@@ -32,4 +32,8 @@ public:
 
     // Fills every plane from width[0] x height[0] bytes, row-major.
     void initialize(const unsigned char* pixels, imtype type);
+
+private:
+    // Frees every allocation made so far; pointers not yet allocated are null.
+    void release();
 };

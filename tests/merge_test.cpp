@@ -6,16 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <numeric>
 #include <random>
 #include <vector>
 
-namespace {
+#include "mergereference.h"
 
-struct Cand {
-    short x, y, level;
-};
+namespace {
 
 // A candidate list as the cascade leaves it: records chained by index.
 // Records listed in dead stay in data but are not on the chain.
@@ -53,19 +49,6 @@ public:
     ~Candidates() { delete[] list.data; }
 };
 
-struct Box {
-    int x, y, rx, ry, members;
-    bool operator==(const Box& o) const
-    {
-        return x == o.x && y == o.y && rx == o.rx && ry == o.ry && members == o.members;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Box& b)
-{
-    return os << "(" << b.x << ", " << b.y << ", " << b.rx << ", " << b.ry << ", " << b.members << ")";
-}
-
 std::vector<Box> runmerge(const std::vector<Cand>& cands, const std::vector<int>& dead = {},
                           FinalDetectionList* out = nullptr)
 {
@@ -73,12 +56,7 @@ std::vector<Box> runmerge(const std::vector<Cand>& cands, const std::vector<int>
     FinalDetectionList own(1024);
     FinalDetectionList* finals = out ? out : &own;
     merge(&c.list, finals);
-    std::vector<Box> boxes;
-    for (int i = 0; i < finals->count; ++i) {
-        const FinalDetection& f = (*finals)[i];
-        boxes.push_back({f.x, f.y, f.rx, f.ry, f.members});
-    }
-    return boxes;
+    return finalboxes(*finals);
 }
 
 TEST(MergeTest, NoCandidatesClearsOutput)
@@ -158,6 +136,34 @@ TEST(MergeTest, SuppressionChainKeepsOnlyLargestGroup)
     EXPECT_EQ(runmerge(cands, {2, 4, 5}), (std::vector<Box>{{70, 51, 10, 10, 2}}));
 }
 
+TEST(MergeTest, TraceNamesEachWindowsGroupAndTheDroppedGroups)
+{
+    // The suppression chain above, with record 3 off the chain: groups are
+    // numbered by their lowest chain position, candidates counted along the chain.
+    const std::vector<Cand> cands = {{78, 50, 0}, {66, 50, 0}, {50, 50, 0}, {71, 50, 0},
+                                     {55, 50, 0}, {60, 50, 0}, {67, 50, 0}};
+    Candidates c(cands, {3});
+    FinalDetectionList finals(4), plain(4);
+    MergeTrace trace;
+    merge(&c.list, &finals, &trace);
+    const std::vector<int> groupof = {0, 1, 2, 2, 2, 1};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(trace.groupof[i], groupof[i]) << "candidate " << i;
+    ASSERT_EQ(trace.groups.count, 3);
+    const int members[] = {1, 2, 3}, dropped[] = {1, 1, 0};
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(trace.groups[g].members, members[g]) << "group " << g;
+        EXPECT_EQ(trace.dropped[g], dropped[g]) << "group " << g;
+    }
+    // The trace changes nothing of the result.
+    merge(&c.list, &plain);
+    ASSERT_EQ(finals.count, 1);
+    ASSERT_EQ(plain.count, 1);
+    EXPECT_EQ(finals[0].x, plain[0].x);
+    EXPECT_EQ(finals[0].members, 3);
+    EXPECT_EQ(trace.groups[2].x, finals[0].x);
+}
+
 TEST(MergeTest, OutputKeepsGroupOrderAndGrowsList)
 {
     FinalDetectionList out(1);
@@ -175,77 +181,6 @@ TEST(MergeTest, BoxesMeetingEdgeToEdgeStayApart)
               (std::vector<Box>{{71, 51, 10, 10, 1}, {51, 51, 10, 10, 1}}));
 }
 
-// Reference grouping that tests every pair of boxes instead of sweeping.
-std::vector<Box> bruteforce(const std::vector<Cand>& cands)
-{
-    const int n = (int)cands.size();
-    std::vector<Box> boxes;
-    for (const Cand& c : cands) {
-        double s = (double)(float)std::pow(2.0, c.level / 3.0);
-        int h = (int)(10.5 * s);
-        boxes.push_back({(int)((c.x + 0.5) * s + 0.5), (int)((c.y + 0.5) * s + 0.5), h, h, 1});
-    }
-    std::vector<int> comp(n);
-    std::iota(comp.begin(), comp.end(), 0);
-    std::function<int(int)> find = [&](int i) { return comp[i] == i ? i : comp[i] = find(comp[i]); };
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < i; ++j)
-            if (agree(boxes[i].x, boxes[i].y, boxes[i].rx, boxes[i].ry,
-                      boxes[j].x, boxes[j].y, boxes[j].rx, boxes[j].ry))
-                comp[find(i)] = find(j);
-    // Groups in order of their lowest member; integer sums are exact.
-    std::vector<Box> groups;
-    std::vector<int> groupof(n, -1);
-    for (int i = 0; i < n; ++i) {
-        int r = find(i);
-        if (groupof[r] == -1) {
-            groupof[r] = (int)groups.size();
-            groups.push_back({0, 0, 0, 0, 0});
-        }
-        Box& g = groups[groupof[r]];
-        g.x += boxes[i].x;
-        g.y += boxes[i].y;
-        g.rx += boxes[i].rx;
-        g.ry += boxes[i].ry;
-        g.members += 1;
-    }
-    for (Box& g : groups) {
-        float f = (float)g.members;
-        g.x = (int)((double)((float)g.x / f) + 0.5);
-        g.y = (int)((double)((float)g.y / f) + 0.5);
-        g.rx = (int)((double)((float)g.rx / f) + 0.5);
-        g.ry = (int)((double)((float)g.ry / f) + 0.5);
-    }
-    std::vector<int> flag(groups.size(), 1);
-    for (size_t round = 0; round < groups.size(); ++round) {
-        size_t s = 0;
-        int fewest = n + 1;
-        for (size_t g = 0; g < groups.size(); ++g)
-            if (flag[g] == 1 && groups[g].members < fewest)
-                fewest = groups[g].members, s = g;
-        flag[s] = 0;
-        for (size_t j = 0; j < groups.size(); ++j) {
-            if (j == s || flag[j] == -1)
-                continue;
-            const Box &a = groups[s], &b = groups[j];
-            int ox = std::max(0, std::min(a.x + a.rx, b.x + b.rx) - std::max(a.x - a.rx, b.x - b.rx) + 1);
-            int oy = std::max(0, std::min(a.y + a.ry, b.y + b.ry) - std::max(a.y - a.ry, b.y - b.ry) + 1);
-            float inter = (float)(ox * oy);
-            float r = std::max(inter / (float)((2 * a.rx + 1) * (2 * a.ry + 1)),
-                               inter / (float)((2 * b.rx + 1) * (2 * b.ry + 1)));
-            if ((double)r > 0.3) {
-                flag[s] = -1;
-                break;
-            }
-        }
-    }
-    std::vector<Box> out;
-    for (size_t g = 0; g < groups.size(); ++g)
-        if (flag[g] != -1)
-            out.push_back(groups[g]);
-    return out;
-}
-
 TEST(MergeTest, SweepFindsTheSamePairsAsTestingAll)
 {
     std::mt19937 rng(777u);
@@ -260,6 +195,45 @@ TEST(MergeTest, SweepFindsTheSamePairsAsTestingAll)
             double s = std::pow(2.0, -level / 3.0);
             cands.push_back({(short)(10 + (int)(uniform(0, spread) * s)),
                              (short)(10 + (int)(uniform(0, spread) * s)), level});
+        }
+        ASSERT_EQ(runmerge(cands), bruteforce(cands)) << "trial " << trial;
+    }
+}
+
+// Level sizes along one side of an image `side` pixels long, as the pyramid
+// forms them: rounded for the first octave, halved and rounded up after it.
+int levelsize(int side, int level)
+{
+    int s = level % 3;
+    int size = (int)((double)side * std::pow(0.5, s / 3.0) + 0.5);
+    for (int o = 0; o < level / 3; ++o)
+        size = (size + 1) / 2;
+    return size;
+}
+
+TEST(MergeTest, BoxEdgesBeyondSixteenBitsAtTheFarEndOfTheLargestImage)
+{
+    // In an image 32767 pixels long the last window centres of levels 3, 6
+    // and 8 give right box edges of 32768, 32768 and 32770: past the 16-bit
+    // range of the stored fields.
+    ASSERT_EQ(levelsize(32767, 8) - 11, 5150);
+    EXPECT_EQ(runmerge({{5150, 100, 8}}), (std::vector<Box>{{32704, 638, 66, 66, 1}}));
+    // Two neighbouring windows there form one group.
+    EXPECT_EQ(runmerge({{5150, 100, 8}, {5149, 100, 8}}), (std::vector<Box>{{32701, 638, 66, 66, 2}}));
+
+    // Crowds of windows at the far end of each level, with some at the near
+    // end so that the edge sort spans the whole range.
+    std::mt19937 rng(4242u);
+    auto uniform = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    for (int trial = 0; trial < 100; ++trial) {
+        std::vector<Cand> cands;
+        const int n = uniform(2, 80);
+        const int low = uniform(0, 7);
+        for (int i = 0; i < n; ++i) {
+            short level = (short)uniform(low, low + 2);
+            int last = levelsize(32767, level) - 11;
+            short x = (short)(uniform(0, 9) == 0 ? 10 + uniform(0, 20) : last - uniform(0, 12));
+            cands.push_back({x, (short)(10 + uniform(0, 12)), level});
         }
         ASSERT_EQ(runmerge(cands), bruteforce(cands)) << "trial " << trial;
     }

@@ -2,12 +2,15 @@
 # Installs what the tests need on Debian 12 and runs every test suite in three
 # builds: 64-bit with the Octave plug-in and the tools, 32-bit x86 (the
 # plug-in's reference platform: the same numbers must come out), and 64-bit
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer. Then it fuzzes the
+# core for a bounded time (FUZZ_SECONDS, default 60) in a clang build under
+# both sanitizers.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install_packages.sh" cmake make g++ g++-multilib googletest libbenchmark-dev \
-    libstb-dev octave octave-dev libopencv-dev opencv-data libdlib-dev gnuplot-nox
+    libstb-dev octave octave-dev libopencv-dev opencv-data libdlib-dev gnuplot-nox \
+    clang libclang-rt-14-dev
 
 jobs=$(nproc)
 run_suite() {
@@ -33,4 +36,5 @@ run_suite "$root/build/test-64"
 run_suite "$root/build/test-32" -DCMAKE_CXX_FLAGS="-m32 -msse2 -mfpmath=sse" \
     -DTOVRINAL_OCTAVE=OFF -DTOVRINAL_TOOLS=OFF
 run_suite "$root/build/test-sanitize" -DTOVRINAL_SANITIZE=ON -DTOVRINAL_OCTAVE=OFF
+"$root/tools/fuzz.sh" "${FUZZ_SECONDS:-60}"
 echo "all suites passed in $(( $(date +%s) - start )) s"

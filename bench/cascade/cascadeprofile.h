@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/detectionparts.h"
+#include "tools/eval/detectionparts.h"
 
 // Time and candidate counts of one part, summed over the images profiled.
 // The stages also run with the scalar evaluator, from the same list, so

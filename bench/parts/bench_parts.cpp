@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/support/benchphotosets.h"
-#include "bench/support/detectionparts.h"
+#include "tools/eval/detectionparts.h"
 
 namespace {
 

@@ -29,6 +29,8 @@ TEST(HitRule, EyesAndMouthInsideAndAtMostFourEyeDistancesWide)
         {{100, 112, 30, 50}, true, "tall box holding all three"},
         {{100, 112, 40, 20}, false, "flat box missing eyes and mouth"},
         {{100, 112, 80.5, 30}, false, "the width counts, not the height"},
+        {resultbox(111, 113, 40), true, "result row, 1-based: image-left eye on the left edge"},
+        {resultbox(111.5, 113, 40), false, "result row, 1-based: image-left eye just outside"},
         {pixelbox(90, 88, 21, 37), true, "pixel rectangle from eye column to mouth row"},
         {pixelbox(91, 88, 20, 37), false, "pixel rectangle starting right of the eye"},
         {pixelbox(90, 88, 21, 36), false, "pixel rectangle ending above the mouth"},

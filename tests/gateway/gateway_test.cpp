@@ -1,5 +1,5 @@
 // The gateway against the stand-in host: argument checks, usage text,
-// result shape and axes.
+// raised errors, result shape and axes.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,24 @@
 
 namespace {
 
-const std::string imageerror = "\nerror: image must be uint8 grayscale\n";
-const std::string outputerror = "\nerror: too many output arguments\n";
-const std::string sizeerror = "\nerror: image must have fewer than 32768 rows and columns\n";
+struct RaisedError {
+    std::string id;
+    std::string text;
+};
+const RaisedError imageerror = {"tovrinal:badImage", "image must be uint8 grayscale"};
+const RaisedError outputerror = {"tovrinal:tooManyOutputs", "too many output arguments"};
+const RaisedError sizeerror = {"tovrinal:imageTooLarge",
+                               "image must have fewer than 32768 rows and columns"};
+
+// The call ended in exactly this error, printed nothing and created nothing.
+void expectraised(const RaisedError& e)
+{
+    EXPECT_TRUE(host().raised);
+    EXPECT_EQ(host().errorid, e.id);
+    EXPECT_EQ(host().errortext, e.text);
+    EXPECT_TRUE(host().printed.empty());
+    EXPECT_TRUE(host().created.empty());
+}
 
 // An array that has dimensions but no element storage: the checks that
 // reject it must not look at its data.
@@ -67,12 +82,13 @@ TEST(Gateway, UsageTextWithoutArguments)
         mxArray* plhs[2] = {unwritten, unwritten};
         callgateway(nlhs, plhs, {});
         EXPECT_EQ(host().printed, usage);
+        EXPECT_FALSE(host().raised);
         EXPECT_TRUE(host().created.empty());
         EXPECT_EQ(plhs[0], unwritten);
     }
 }
 
-TEST(Gateway, RejectedCallsPrintOneErrorAndCreateNothing)
+TEST(Gateway, RejectedCallsRaiseAnErrorAndCreateNothing)
 {
     mxArray gray = uint8array({40, 40}, 100);
     mxArray real = doublearray({40, 40}, 100.0);
@@ -84,7 +100,7 @@ TEST(Gateway, RejectedCallsPrintOneErrorAndCreateNothing)
         const char* what;
         const mxArray* img;
         int nlhs;
-        const std::string& message;
+        const RaisedError& error;
     } cases[] = {
         {"double image", &real, 1, imageerror},
         {"three-dimensional uint8", &colour, 1, imageerror},
@@ -100,8 +116,7 @@ TEST(Gateway, RejectedCallsPrintOneErrorAndCreateNothing)
         SCOPED_TRACE(c.what);
         mxArray* plhs[2] = {unwritten, unwritten};
         callgateway(c.nlhs, plhs, {c.img});
-        EXPECT_EQ(host().printed, std::vector<std::string>{c.message});
-        EXPECT_TRUE(host().created.empty());
+        expectraised(c.error);
         EXPECT_EQ(plhs[0], unwritten);
     }
 }
@@ -114,8 +129,7 @@ TEST(Gateway, SideLengthsThatWrapIn32BitsAreRejected)
     mxArray wrapped = shapeonly({(mwSize)((unsigned long long)1 << 32) + 40, 40});
     mxArray* plhs[1] = {unwritten};
     callgateway(1, plhs, {&wrapped});
-    EXPECT_EQ(host().printed, std::vector<std::string>{sizeerror});
-    EXPECT_TRUE(host().created.empty());
+    expectraised(sizeerror);
 }
 
 TEST(Gateway, ImagesWithoutFacesGiveAnEmptyResult)
@@ -136,23 +150,33 @@ TEST(Gateway, ImagesWithoutFacesGiveAnEmptyResult)
         mxArray* plhs[1] = {unwritten};
         callgateway(1, plhs, {&img});
         EXPECT_TRUE(host().printed.empty());
+        EXPECT_FALSE(host().raised);
         ASSERT_EQ(host().created.size(), 1u);
         EXPECT_EQ(plhs[0], host().created[0].get());
         EXPECT_EQ(plhs[0]->dims, (std::vector<mwSize>{0, 3}));
     }
 }
 
-TEST(Gateway, NoOutputRequestedCreatesNoMatrix)
+TEST(Gateway, WithoutARequestedOutputTheResultGoesToTheFirstSlot)
 {
     Graymap sample;
     if (!loadsample(sample))
         GTEST_SKIP() << "sample photo tools/sample/astronaut.pgm not found";
+    // The host always provides slot 0; what lands there becomes ans.
     mxArray img = uint8image(sample.width, sample.height, sample.pixels);
     mxArray* plhs[1] = {unwritten};
+    callgateway(1, plhs, {&img});
+    ASSERT_EQ(host().created.size(), 1u);
+    const std::vector<std::vector<double>> requested = resultrows(plhs[0]);
+
+    plhs[0] = unwritten;
     callgateway(0, plhs, {&img});
     EXPECT_TRUE(host().printed.empty());
-    EXPECT_TRUE(host().created.empty());
-    EXPECT_EQ(plhs[0], unwritten);
+    EXPECT_FALSE(host().raised);
+    ASSERT_EQ(host().created.size(), 1u);
+    ASSERT_EQ(plhs[0], host().created[0].get());
+    EXPECT_EQ(resultrows(plhs[0]), requested);
+    EXPECT_FALSE(requested.empty());
 }
 
 TEST(Gateway, FindsTheFaceOfTheSamplePhotoInMatlabAxes)
@@ -187,6 +211,7 @@ std::vector<std::vector<double>> detectwith(const mxArray* img, std::vector<cons
     mxArray* plhs[1] = {unwritten};
     callgateway(1, plhs, args);
     EXPECT_TRUE(host().printed.empty());
+    EXPECT_FALSE(host().raised);
     EXPECT_EQ(host().created.size(), 1u);
     return host().created.empty() ? std::vector<std::vector<double>>() : resultrows(plhs[0]);
 }
@@ -211,6 +236,20 @@ TEST(Gateway, ThresholdArgument)
     EXPECT_EQ(detectwith(&img, {&bytes}), plain);
     EXPECT_EQ(detectwith(&img, {&zero, &third}), plain);
     EXPECT_EQ(third.reads, 0);
+}
+
+TEST(Gateway, AThresholdTheHostCannotConvertFailsBeforeTheDetection)
+{
+    mxArray img = uint8array({64, 80}, 128);
+    mxArray odd = doublearray({1, 1}, 0.0);
+    odd.noscalar = true;
+    mxArray* plhs[1] = {unwritten};
+    callgateway(1, plhs, {&img, &odd});
+    EXPECT_TRUE(host().raised);
+    EXPECT_EQ(host().errorid, "standin:noScalar");
+    EXPECT_FALSE(img.dataread);  // the pyramid was never filled
+    EXPECT_TRUE(host().created.empty());
+    EXPECT_EQ(plhs[0], unwritten);
 }
 
 TEST(Gateway, ThresholdsBeyondTheUsableRangeAreHeldAtItsEnds)

@@ -12,6 +12,9 @@ void resethost()
 {
     host().printed.clear();
     host().created.clear();
+    host().raised = false;
+    host().errorid.clear();
+    host().errortext.clear();
 }
 
 mxArray uint8array(std::vector<mwSize> dims, unsigned char value)
@@ -43,7 +46,10 @@ mxArray doublearray(std::vector<mwSize> dims, double value)
 void callgateway(int nlhs, mxArray* plhs[], std::vector<const mxArray*> args)
 {
     resethost();
-    mexFunction(nlhs, plhs, (int)args.size(), args.data());
+    try {
+        mexFunction(nlhs, plhs, (int)args.size(), args.data());
+    } catch (const HostError&) {
+    }
 }
 
 extern "C" {
@@ -69,6 +75,7 @@ const mwSize* mxGetDimensions(const mxArray* a)
 void* mxGetData(const mxArray* a)
 {
     ++a->reads;
+    a->dataread = true;
     if (a->isuint8)
         return const_cast<unsigned char*>(a->bytes.data());
     return const_cast<double*>(a->values.data());
@@ -77,6 +84,8 @@ void* mxGetData(const mxArray* a)
 double mxGetScalar(const mxArray* a)
 {
     ++a->reads;
+    if (a->noscalar)
+        mexErrMsgIdAndTxt("standin:noScalar", "value has no scalar form");
     if (a->isuint8)
         return a->bytes.empty() ? 0.0 : a->bytes[0];
     return a->values.empty() ? 0.0 : a->values[0];
@@ -99,5 +108,15 @@ int mexPrintf(const char* text, ...)
 {
     host().printed.push_back(text);
     return (int)std::strlen(text);
+}
+
+// Records the error and leaves the gateway, as a host's error does. The
+// gateway passes plain texts; they are recorded unformatted.
+void mexErrMsgIdAndTxt(const char* id, const char* text, ...)
+{
+    host().raised = true;
+    host().errorid = id;
+    host().errortext = text;
+    throw HostError();
 }
 }

@@ -14,12 +14,22 @@ struct mxArray {
     std::vector<unsigned char> bytes;  // uint8 elements, column by column
     std::vector<double> values;        // double elements, column by column
     mutable int reads;                 // accessor calls that looked at it
+    mutable bool dataread = false;     // mxGetData was called on it
+    bool noscalar = false;             // mxGetScalar raises an error, as a host
+                                       // does for a value it cannot convert
 };
 
 struct StandinHost {
     std::vector<std::string> printed;              // one entry per mexPrintf call
     std::vector<std::unique_ptr<mxArray>> created; // every mxCreateDoubleMatrix result
+    bool raised = false;                           // mexErrMsgIdAndTxt was called
+    std::string errorid;                           // its identifier and text
+    std::string errortext;
 };
+
+// What mexErrMsgIdAndTxt throws to leave the gateway, as a host's error does;
+// callgateway catches it.
+struct HostError {};
 
 // The host's record; reset by resethost() before each call under test.
 StandinHost& host();
@@ -32,5 +42,6 @@ mxArray uint8image(int width, int height, const std::vector<unsigned char>& rowm
 // A double array of the given dimensions filled with value.
 mxArray doublearray(std::vector<mwSize> dims, double value);
 
-// Calls the gateway after resetting the host record.
+// Calls the gateway after resetting the host record; an error it raises
+// ends the call and is left in the record.
 void callgateway(int nlhs, mxArray* plhs[], std::vector<const mxArray*> args);

@@ -3,30 +3,16 @@
 // points.csv, quality.md and an ROC plot in one folder.
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
-
 #include "curveruns.h"
-#include "groundtruth.h"
-#include "options.h"
-#include "report.h"
+#include "labelledset.h"
 #include "rocplot.h"
 #include "stopwatch.h"
-#include "tools/photo/photo.h"
 
 namespace {
-
-std::string folderof(const std::string& path)
-{
-    std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
 
 // The curves that the options ask for; false with a message when a peer
 // that was asked for by name is not built in.
@@ -98,50 +84,19 @@ int main(int argc, char** argv)
 {
     Stopwatch wall;
     Options opt;
-    if (int r = parseoptions(argc, argv,
-                             {"../shared/data", TOVRINAL_DATA_DEFAULT, "/work/shared/data"}, opt))
+    if (int r = readcommandline(argc, argv, evaluatecommand, opt))
         return r == 2 ? 0 : 1;
-#ifdef _OPENMP
-    if (opt.threads > 0)
-        omp_set_num_threads(opt.threads);
-#endif
     std::vector<CurveRun> runs;
     if (!chooseruns(opt, runs))
         return 1;
 
-    std::vector<AnnotatedImage> labels;
+    LabelledSet labelled;
+    if (!openset(opt, evaluatecommand, labelled))
+        return 1;
+    const std::vector<AnnotatedImage>& labels = labelled.labels;
+    const SetInfo& set = labelled.info;
     std::string error;
-    if (!readannotations(opt.labels, labels, error)) {
-        std::fprintf(stderr, "evaluate: %s\n", error.c_str());
-        return 1;
-    }
-    if (opt.limit >= 0 && (size_t)opt.limit < labels.size())
-        labels.resize(opt.limit);
-    const std::string imagedir = folderof(opt.labels);
-    std::vector<Photo> photos(labels.size());
-    std::vector<std::string> errors(labels.size());
-#pragma omp parallel for schedule(dynamic)
-    for (long i = 0; i < (long)labels.size(); ++i)
-        loadphoto(imagedir + "/" + labels[i].file, photos[i], errors[i]);
-    for (const std::string& e : errors)
-        if (!e.empty()) {
-            std::fprintf(stderr, "evaluate: %s\n", e.c_str());
-            return 1;
-        }
-    SetInfo set;
-    set.labels = opt.labels;
-    set.images = (long)labels.size();
-    for (const AnnotatedImage& a : labels)
-        set.faces += (long)a.faces.size();
-    std::printf("%s: %ld images, %ld faces\n", set.labels.c_str(), set.images, set.faces);
 
-    std::error_code fsError;
-    std::filesystem::create_directories(opt.out, fsError);
-    if (fsError) {
-        std::fprintf(stderr, "evaluate: cannot create %s: %s\n", opt.out.c_str(),
-                     fsError.message().c_str());
-        return 1;
-    }
     std::ofstream detout;
     if (!opt.detfile.empty()) {
         detout.open(opt.detfile, std::ios::binary);
@@ -156,7 +111,7 @@ int main(int argc, char** argv)
     for (CurveRun& run : runs) {
         Stopwatch watch;
         std::vector<std::vector<FaceBox>> defaultdets;
-        if (!runcurve(run, labels, photos, defaultdets, error)) {
+        if (!runcurve(run, labels, labelled.photos, defaultdets, error)) {
             std::fprintf(stderr, "evaluate: %s: %s\n", run.curve.detector.c_str(), error.c_str());
             return 1;
         }

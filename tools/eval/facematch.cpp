@@ -8,6 +8,11 @@ FaceBox squarebox(double x, double y, double side)
     return {x, y, side, side};
 }
 
+FaceBox resultbox(double x, double y, double width)
+{
+    return squarebox(x - 1, y - 1, width);
+}
+
 FaceBox pixelbox(long left, long top, long width, long height)
 {
     // Pixel column c spans c - 0.5 .. c + 0.5.

@@ -26,6 +26,10 @@ struct FaceBox {
 // A square box of the given side around a centre.
 FaceBox squarebox(double x, double y, double side);
 
+// A row of tovrinal's result (1-based centre column and row, face width):
+// the square of that width around the zero-based centre.
+FaceBox resultbox(double x, double y, double width);
+
 // The box covering whole pixels: columns left .. left + width - 1 and rows
 // top .. top + height - 1 (the rectangles of OpenCV and dlib).
 FaceBox pixelbox(long left, long top, long width, long height);

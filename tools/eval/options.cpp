@@ -5,14 +5,17 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-namespace {
-
-const char* const usage =
-    "usage: evaluate --out DIR [options]\n"
-    "  --data DIR         data folder; the labels are DIR/validation/caltech.csv\n"
-    "                     (default: the first folder of the build's data paths that holds it)\n"
-    "  --labels CSV       labelled set file,lex,ley,rex,rey,nx,ny,mx,my (files relative\n"
+// The options that choose the labelled set, in both usage texts.
+#define SET_OPTIONS                                                                              \
+    "  --data DIR         data folder; the labels are DIR/validation/caltech.csv\n"              \
+    "                     (default: the first folder of the build's data paths that holds it)\n" \
+    "  --labels CSV       labelled set file,lex,ley,rex,rey,nx,ny,mx,my (files relative\n"       \
     "                     to the CSV's folder); replaces --data\n"
+
+const Command evaluatecommand = {
+    "evaluate",
+    "usage: evaluate --out DIR [options]\n"
+    SET_OPTIONS
     "  --out DIR          folder of points.csv, quality.md, roc.dat, roc.gp, roc.png\n"
     "  --peers WHICH      all, none, opencv or dlib (default all: every peer built in)\n"
     "  --threads N        images detected in parallel (default: all cores)\n"
@@ -23,7 +26,20 @@ const char* const usage =
     "  --adjust GRID      dlib adjust thresholds (default -1.5:0.1:1.5)\n"
     "  --cascades DIR     folder holding OpenCV's haarcascades/ and lbpcascades/\n"
     "                     (default /usr/share/opencv4)\n"
-    "GRID: comma-separated numbers and FROM:STEP:TO ranges.\n";
+    "GRID: comma-separated numbers and FROM:STEP:TO ranges.\n",
+    true};
+
+const Command lossreportcommand = {
+    "lossreport",
+    "usage: lossreport --out DIR [options]\n"
+    SET_OPTIONS
+    "  --out DIR          folder of faces.csv and loss.md\n"
+    "  --dthresh X        tovrinal's detection threshold (default 0)\n"
+    "  --threads N        images run in parallel (default: all cores)\n"
+    "  --limit N          only the first N images of the CSV\n",
+    false};
+
+namespace {
 
 const char* const defaultdthresh = "-10:0.5:10";
 const char* const defaultneighbours = "0:1:25,30,35,40,50,60,80,100";
@@ -100,10 +116,13 @@ bool parsegrid(const std::string& text, std::vector<double>& values)
 }
 
 int parseoptions(int argc, char** argv, const std::vector<std::string>& datadefaults,
-                 Options& o)
+                 Options& o, const Command& command)
 {
+    const char* const name = command.name;
+    const char* const usage = command.usage;
     std::string data;
-    std::string dthresh = defaultdthresh, neighbours = defaultneighbours, adjust = defaultadjust;
+    std::string dthresh = command.sweeps ? defaultdthresh : "0";
+    std::string neighbours = defaultneighbours, adjust = defaultadjust;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i], value;
         if (arg == "--help" || arg == "-h") {
@@ -123,12 +142,14 @@ int parseoptions(int argc, char** argv, const std::vector<std::string>& datadefa
             target = &o.labels;
         else if (arg == "--out")
             target = &o.out;
+        else if (arg == "--dthresh")
+            target = &dthresh;
+        else if (!command.sweeps)
+            target = nullptr;
         else if (arg == "--peers")
             target = &o.peers;
         else if (arg == "--detections")
             target = &o.detfile;
-        else if (arg == "--dthresh")
-            target = &dthresh;
         else if (arg == "--neighbours")
             target = &neighbours;
         else if (arg == "--adjust")
@@ -137,12 +158,12 @@ int parseoptions(int argc, char** argv, const std::vector<std::string>& datadefa
             target = &o.cascades;
         bool count = arg == "--threads" || arg == "--limit";
         if (!target && !count) {
-            std::fprintf(stderr, "evaluate: unknown option %s\n%s", arg.c_str(), usage);
+            std::fprintf(stderr, "%s: unknown option %s\n%s", name, arg.c_str(), usage);
             return 1;
         }
         if (!inlinevalue) {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "evaluate: %s needs a value\n%s", arg.c_str(), usage);
+                std::fprintf(stderr, "%s: %s needs a value\n%s", name, arg.c_str(), usage);
                 return 1;
             }
             value = argv[++i];
@@ -153,7 +174,7 @@ int parseoptions(int argc, char** argv, const std::vector<std::string>& datadefa
         }
         long n;
         if (!parsecount(value, arg == "--threads" ? 1 : 0, n)) {
-            std::fprintf(stderr, "evaluate: bad value for %s: %s\n", arg.c_str(), value.c_str());
+            std::fprintf(stderr, "%s: bad value for %s: %s\n", name, arg.c_str(), value.c_str());
             return 1;
         }
         if (arg == "--threads")
@@ -162,18 +183,23 @@ int parseoptions(int argc, char** argv, const std::vector<std::string>& datadefa
             o.limit = n;
     }
 
-    if (!parsegrid(dthresh, o.dthresh) || !parsegrid(adjust, o.adjust) ||
-        !parsegrid(neighbours, o.neighbours) || !wholenumbers(o.neighbours)) {
-        std::fprintf(stderr, "evaluate: bad grid in --dthresh, --neighbours or --adjust\n%s",
+    if (!command.sweeps && (!parsegrid(dthresh, o.dthresh) || o.dthresh.size() != 1)) {
+        std::fprintf(stderr, "%s: --dthresh takes one number\n%s", name, usage);
+        return 1;
+    }
+    if (command.sweeps &&
+        (!parsegrid(dthresh, o.dthresh) || !parsegrid(adjust, o.adjust) ||
+         !parsegrid(neighbours, o.neighbours) || !wholenumbers(o.neighbours))) {
+        std::fprintf(stderr, "%s: bad grid in --dthresh, --neighbours or --adjust\n%s", name,
                      usage);
         return 1;
     }
     if (o.peers != "all" && o.peers != "none" && o.peers != "opencv" && o.peers != "dlib") {
-        std::fprintf(stderr, "evaluate: --peers takes all, none, opencv or dlib\n");
+        std::fprintf(stderr, "%s: --peers takes all, none, opencv or dlib\n", name);
         return 1;
     }
     if (o.out.empty()) {
-        std::fprintf(stderr, "evaluate: give the report folder with --out\n%s", usage);
+        std::fprintf(stderr, "%s: give the report folder with --out\n%s", name, usage);
         return 1;
     }
     if (o.labels.empty()) {
@@ -186,7 +212,7 @@ int parseoptions(int argc, char** argv, const std::vector<std::string>& datadefa
                     break;
                 }
             if (o.labels.empty()) {
-                std::fprintf(stderr, "evaluate: no data folder found; give --data or --labels\n");
+                std::fprintf(stderr, "%s: no data folder found; give --data or --labels\n", name);
                 return 1;
             }
         }

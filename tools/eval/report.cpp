@@ -1,23 +1,20 @@
 #include "report.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
-namespace {
-
-std::string format(const char* fmt, double a)
+std::string formatted(const char* fmt, double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, fmt, a);
+    std::snprintf(text, sizeof text, fmt, value);
     return text;
 }
 
 std::string percent(double rate)
 {
-    return rate < 0 ? "-" : format("%.1f %%", 100.0 * rate);
+    return rate < 0 ? "-" : formatted("%.1f %%", 100.0 * rate);
 }
-
-}  // namespace
 
 std::string pointstable(const std::vector<Curve>& curves)
 {
@@ -41,7 +38,7 @@ std::string qualitytable(const std::vector<Curve>& curves, const SetInfo& set)
                       std::to_string(set.images) + " images, " + std::to_string(set.faces) +
                       " labelled faces.\n\n| detector | swept |";
     for (double b : fpbudgets)
-        out += format(" rate at <= %g FP/image |", b);
+        out += formatted(" rate at <= %g FP/image |", b);
     out += " default setting | default rate | default FP/image |\n|---|---|";
     for (size_t i = 0; i < sizeof fpbudgets / sizeof fpbudgets[0]; ++i)
         out += "---:|";
@@ -52,7 +49,7 @@ std::string qualitytable(const std::vector<Curve>& curves, const SetInfo& set)
             out += " " + percent(ratewithin(c.points, b)) + " |";
         const Tally& d = c.points[c.defaultindex];
         out += " " + c.setting(c.defaultindex) + " | " + percent(d.rate()) + " | " +
-               format("%.3f", d.fpperimage()) + " |\n";
+               formatted("%.3f", d.fpperimage()) + " |\n";
     }
     out += "\nA rate at <= x FP/image is the best detection rate among the sweep's points with at "
            "most x false positives per image (\"-\": no point stays within).\n";
@@ -66,6 +63,17 @@ bool writetext(const std::string& path, const std::string& text, std::string& er
     out.close();
     if (!out) {
         error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool makefolder(const std::string& path, std::string& error)
+{
+    std::error_code fserror;
+    std::filesystem::create_directories(path, fserror);
+    if (fserror) {
+        error = "cannot create " + path + ": " + fserror.message();
         return false;
     }
     return true;

@@ -23,5 +23,15 @@ std::string pointstable(const std::vector<Curve>& curves);
 // default setting's point.
 std::string qualitytable(const std::vector<Curve>& curves, const SetInfo& set);
 
+// One number printed with a printf format, e.g. "%.1f".
+std::string formatted(const char* fmt, double value);
+
+// A rate as a percentage with one decimal, "-" when it is below 0 (none).
+std::string percent(double rate);
+
 // Writes text to a file; false with a message when it cannot.
 bool writetext(const std::string& path, const std::string& text, std::string& error);
+
+// Creates a folder and its parents unless they exist; false with a message
+// when it cannot.
+bool makefolder(const std::string& path, std::string& error);

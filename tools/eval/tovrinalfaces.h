@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "common/finaldetectionlist.h"
+
 // One row of the plug-in's result: face centre as 1-based MATLAB column
 // (horizontal) and row (vertical) index, and the face width in pixels.
 struct FaceRow {
@@ -17,3 +19,7 @@ struct FaceRow {
 // plug-in's result matrix, in its order.
 std::vector<FaceRow> tovrinalfaces(const unsigned char* colmajor, int rows, int cols,
                                    float dthresh);
+
+// The rows of the result matrix that the plug-in writes for these final
+// detections, in its order.
+std::vector<FaceRow> resultrows(FinalDetectionList& finals);

@@ -5,12 +5,6 @@
 
 namespace {
 
-// A result row as a box in zero-based pixel coordinates.
-FaceBox rowbox(const FaceRow& row)
-{
-    return squarebox(row.x - 1, row.y - 1, row.width);
-}
-
 class TovrinalSweep : public SweepDetector {
 public:
     void detect(const Photo& img, const std::vector<double>& values, ImageSweep& out) override
@@ -23,7 +17,7 @@ public:
                 tovrinalfaces(colmajor.data(), img.height, img.width, (float)values[v]);
             out.seconds[v] = watch.seconds();
             for (const FaceRow& r : rows)
-                out.dets[v].push_back(rowbox(r));
+                out.dets[v].push_back(resultbox(r.x, r.y, r.width));
         }
     }
 };

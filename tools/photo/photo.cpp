@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 bool loadphoto(const std::string& path, Photo& out, std::string& error)
 {
@@ -107,4 +108,29 @@ std::vector<unsigned char> pyramidview(const Photo& p, bool mirror)
             dst[x] = p.at(col, x);
     }
     return buf;
+}
+
+namespace {
+
+void appendbytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    const auto* b = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), b, b + size);
+}
+
+}  // namespace
+
+void jpegroundtrip(Photo& p, int quality)
+{
+    if (p.pixels.empty())
+        return;
+    std::vector<unsigned char> bytes;
+    if (!stbi_write_jpg_to_func(appendbytes, &bytes, p.width, p.height, 1, p.pixels.data(), quality))
+        return;
+    int w = 0, h = 0, c = 0;
+    unsigned char* back = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &c, 1);
+    if (back && w == p.width && h == p.height)
+        std::copy(back, back + p.pixels.size(), p.pixels.begin());
+    stbi_image_free(back);
 }

@@ -26,6 +26,10 @@ Photo resizephoto(const Photo& p, int width, int height);
 // must lie inside the photo.
 Photo cropphoto(const Photo& p, int left, int top, int width, int height);
 
+// Encodes the photo as JPEG at this quality (1 .. 100) and decodes it again,
+// in place: the artefacts a compressed photo carries.
+void jpegroundtrip(Photo& p, int quality);
+
 // The buffer the pyramid is built on: width = photo rows, height = photo
 // columns, pixel (x, y) = photo(row x, column y); with mirror, the photo's
 // columns are taken right to left.

@@ -42,18 +42,16 @@ int criticalthresh(int v, int norm)
     return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, q)));
 }
 
-static int roundvote(double wp, double wn, double e)
+static int roundvote(double wp, double wn, double e, double shrink)
 {
-    double x = 65536.0 * 0.5 * std::log((wp + e) / (wn + e));
+    double x = shrink * 65536.0 * 0.5 * std::log((wp + e) / (wn + e));
     x = std::max(-131072.0, std::min(131072.0, x));
     return static_cast<int>(std::floor(x + 0.5));
 }
 
-void stumpvotes(const StageProfile& p, int thresh, double wpa, double wna, double wpb, double wnb, double e,
-                int& above, int& below)
+void holdvotes(const StageProfile& p, int thresh, bool positiveabove, int& above, int& below)
 {
-    int a = roundvote(wpa, wna, e);
-    int b = roundvote(wpb, wnb, e);
+    int a = above, b = below;
     // Where the stage bounds the sum of its votes, no single vote may take
     // more than its share of that bound (with room left for calibration).
     if (p.boundrule != BoundRule::scoremagnitude && p.nrows > 0) {
@@ -66,7 +64,7 @@ void stumpvotes(const StageProfile& p, int thresh, double wpa, double wna, doubl
     // A vote that rounds to 0 takes the sign opposite to the other one; a
     // stump with thresh 0 must vote negative above and positive below.
     if (a == 0 && b == 0) {
-        a = thresh == 0 || wpa < wna ? -1 : 1;
+        a = thresh == 0 || !positiveabove ? -1 : 1;
         b = -a;
     } else if (a == 0) {
         a = b > 0 ? -1 : 1;
@@ -75,6 +73,14 @@ void stumpvotes(const StageProfile& p, int thresh, double wpa, double wna, doubl
     }
     above = a;
     below = b;
+}
+
+void stumpvotes(const StageProfile& p, int thresh, double wpa, double wna, double wpb, double wnb, double e,
+                int& above, int& below, double shrink)
+{
+    above = roundvote(wpa, wna, e, shrink);
+    below = roundvote(wpb, wnb, e, shrink);
+    holdvotes(p, thresh, wpa >= wna, above, below);
 }
 
 namespace {
@@ -107,7 +113,7 @@ void normalise(std::vector<double>& w, int npos)
 }  // namespace
 
 bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix& m, const BoostOptions& o,
-           BoostResult& out, std::string& error, FILE* log)
+           const std::vector<Stump>& previous, BoostResult& out, std::string& error, FILE* log)
 {
     const auto started = std::chrono::steady_clock::now();
     out = BoostResult();
@@ -224,6 +230,44 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
         apply(f, thresh, above, below);
     }
 
+    // Rows of the previous stage, those that separate the classes best first:
+    // the mean vote on the positives minus the mean vote on the negatives.
+    if (o.carry > 0 && !previous.empty()) {
+        struct Carry {
+            double separation;
+            int index, feature;
+        };
+        std::vector<Carry> order;
+        for (int r = 0; r < static_cast<int>(previous.size()); ++r) {
+            const Stump& s = previous[r];
+            const int f = featureindex(s.dlevel, s.dy, s.dx);
+            if (f < 0 || s.thresh < tmin || s.thresh > tmax)
+                continue;
+            double sp = 0, sn = 0;
+            for (int i = 0; i < n; ++i) {
+                const int vote = stumpholds(m.value(f, i), m.norm[i], s.thresh) ? s.above : s.below;
+                (i < npos ? sp : sn) += vote;
+            }
+            order.push_back({sp / npos - sn / (n - npos), r, f});
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Carry& a, const Carry& b) { return a.separation > b.separation; });
+        const int most = std::min(shape.remaining(), static_cast<int>(o.carry * profile.nrows));
+        for (const Carry& c : order) {
+            if (out.carried >= most || c.separation <= 0)
+                break;
+            if (!shape.admissible(c.feature))
+                continue;
+            Stump s = previous[c.index];
+            holdvotes(profile, s.thresh, s.above > s.below, s.above, s.below);
+            out.chosen.push_back(s);
+            out.z.push_back(0);
+            ++out.carried;
+            shape.add(c.feature);
+            apply(c.feature, s.thresh, s.above, s.below);
+        }
+    }
+
     const int rounds = shape.remaining();
     std::vector<Best> perfeature(featurecount);
     std::vector<char> open(featurecount);
@@ -272,7 +316,7 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
         double wpa, wna;
         binweights(f, thresh, wpa, wna);
         int above, below;
-        stumpvotes(profile, thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below);
+        stumpvotes(profile, thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below, o.shrink);
         const FeaturePosition& pos = featureposition(f);
         out.chosen.push_back({pos.dlevel, pos.dy, pos.dx, thresh, above, below});
         out.z.push_back(best.z);

@@ -32,10 +32,13 @@ struct BoostOptions {
     int candidates = 255;    // thresholds tried per position, at quantiles of the windows
     double smoothing = 1.0;  // e = smoothing / (number of windows)
     int report = 100;        // progress line every this many rounds (0: none)
+    double shrink = 1.0;     // factor on the votes of the rows the search chooses
+    double carry = 0.0;      // share of the rows that may come from the previous stage
 };
 
 struct BoostResult {
-    std::vector<Stump> chosen;  // rows of the search, in choice order
+    std::vector<Stump> chosen;  // rows of the search, in choice order (carried rows first)
+    int carried = 0;            // of them, taken over from the previous stage
     std::vector<Stump> pinned;  // the profile's pinned rows with every field filled
     std::vector<double> z;      // Z of each round
     std::vector<int> score;     // per training window: the sum of every row's vote
@@ -47,12 +50,18 @@ struct BoostResult {
 // depend on thresh: INT_MAX when v > 0, else INT_MIN.
 int criticalthresh(int v, int norm);
 
-// Runs the search for every row the shape leaves open. Progress goes to log
-// when it is not null.
+// Runs the search for every row the shape leaves open. With carry > 0 the
+// stage first takes over the previous stage's rows that separate the
+// training windows best (as far as the shape and ranges allow), so that its
+// score continues the previous one and boosting starts from it. Progress goes
+// to log when it is not null.
 bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix& m, const BoostOptions& o,
-           BoostResult& out, std::string& error, FILE* log);
+           const std::vector<Stump>& previous, BoostResult& out, std::string& error, FILE* log);
 
 // The two votes of a stump whose bins hold these weights, by the rules above;
 // fixed fields of a pinned row (not anyvalue) are kept.
 void stumpvotes(const StageProfile& p, int thresh, double wpa, double wna, double wpb, double wnb, double e,
-                int& above, int& below);
+                int& above, int& below, double shrink = 1.0);
+// Holds a pair of votes to the stage's ranges and share of its bound, with
+// the sign rules of stumpvotes.
+void holdvotes(const StageProfile& p, int thresh, bool positiveabove, int& above, int& below);

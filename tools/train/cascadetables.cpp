@@ -33,16 +33,15 @@ bool loadstage(int n, const std::string& root, LoadedStage& out, std::string& er
     std::string parseerror;
     const bool parsedok = havesource && parsestagesource(text, n, parsed, parsedcutoff, parseerror);
 
+    // A source that differs from the compiled-in table is newer training
+    // output: it is the table the next stage must be trained on.
     if (const StageEntry* e = findstage(n)) {
-        if (parsedok && (!samerows(parsed, *e->table) || parsedcutoff != e->table->cutoff)) {
-            error = "stage " + std::to_string(n) + ": the compiled-in table differs from " + path +
-                    "; rebuild the trainer";
-            return false;
+        if (!parsedok || (samerows(parsed, *e->table) && parsedcutoff == e->table->cutoff)) {
+            out.rows.assign(e->table->rows, e->table->rows + e->table->nrows);
+            out.cutoff = e->table->cutoff;
+            out.origin = "compiled in";
+            return true;
         }
-        out.rows.assign(e->table->rows, e->table->rows + e->table->nrows);
-        out.cutoff = e->table->cutoff;
-        out.origin = "compiled in";
-        return true;
     }
     if (!havesource) {
         error = "stage " + std::to_string(n) + " is neither compiled in nor written (" + path + ")";

@@ -1,8 +1,7 @@
 #pragma once
-// The tables of the stages that come before the one being trained. A stage
-// in the detector's stage list is taken as compiled in; any other is read back
-// from the source the trainer wrote, so a stage can be trained right after its
-// predecessor without rebuilding the trainer.
+// The tables of the stages that come before the one being trained: the
+// source the trainer wrote when there is one, else the compiled-in table, so
+// a stage can be trained right after its predecessor without a rebuild.
 
 #include <string>
 #include <vector>
@@ -19,8 +18,8 @@ struct LoadedStage {
     StageTable table() const { return {rows.data(), static_cast<int>(rows.size()), cutoff}; }
 };
 
-// Stage n (2 .. 24). When the stage is compiled in and its source on disk
-// differs, this fails: the build is older than the source and must be rebuilt.
+// Stage n (2 .. 24): the compiled-in table, unless the source below root
+// holds another one (a stage retrained since the build), which then wins.
 bool loadstage(int n, const std::string& root, LoadedStage& out, std::string& error);
 
 // Stages 2 .. last, in order.

@@ -13,6 +13,7 @@
 #include "settings.h"
 #include "stagefit.h"
 #include "tablesource.h"
+#include "yardstick.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int stagecommand(const Options& o)
     FitSettings fit;
     fit.boost = readboost(o);
     fit.hitrate = o.real("hitrate", fit.hitrate);
+    fit.perface = o.text("calibrate", "faces") != "windows";
     const int dgate = static_cast<int>(o.integer("dgate", decisiongate(0.0f)));
     const int maxpositives = static_cast<int>(o.integer("positives", 0));
     const int negatives = static_cast<int>(o.integer("negatives", 0));
@@ -113,7 +115,7 @@ int stagecommand(const Options& o)
     std::string error;
     std::vector<LoadedStage> before;
     FeatureCascade cascade;
-    if (!loadstages(n - 1, paths.root, before, error) || !makefeaturecascade(before, cascade, error)) {
+    if (!loadstages(n - 1, paths.out, before, error) || !makefeaturecascade(before, cascade, error)) {
         std::fprintf(stderr, "train stage %d: %s\n", n, error.c_str());
         return 1;
     }
@@ -183,6 +185,8 @@ int stagecommand(const Options& o)
     for (int i = 0; i < negs.count(); ++i)
         w.negrows.push_back(i);
     w.negatives = &negs;
+    if (!before.empty())
+        w.previous = before.back().rows;
     const double fpbefore = scanstats.windows > 0 ? static_cast<double>(scanstats.survivors) / scanstats.windows : 0;
     std::printf("stage %d: %d of %d training positives and %d of %d held-out ones reach it; training on %d; "
                 "%d negatives (%d of %d scans, %lld windows, %lld survivors: %.3g per window)%s\n",
@@ -193,6 +197,16 @@ int stagecommand(const Options& o)
 
     StageFit result;
     if (!fitstage(*profile, w, fit, result, error, stdout)) {
+        std::fprintf(stderr, "train stage %d: %s\n", n, error.c_str());
+        return 1;
+    }
+
+    // The held-out yardstick of the finished stage.
+    FeatureStage finished;
+    makefeaturestage(result.table.data(), static_cast<int>(result.table.size()), fit.target, finished);
+    Yardstick yard;
+    std::snprintf(name, sizeof name, "/heldout-negatives-%02d.bin", n);
+    if (!measureyardstick(pool, cascade, finished, paths.data, before, scan, paths.work + name, yard, error)) {
         std::fprintf(stderr, "train stage %d: %s\n", n, error.c_str());
         return 1;
     }
@@ -223,8 +237,12 @@ int stagecommand(const Options& o)
     std::fprintf(log, "negatives: %d kept from %d of %d scans; %lld windows scanned, %lld reached this stage\n",
                  negs.count(), scanstats.scans, scanstats.scanstotal, scanstats.windows, scanstats.survivors);
     std::fprintf(log, "false positives per window before this stage: %.4g\n", fpbefore);
-    std::fprintf(log, "hit rate: held out %.4f (target %.4f), training %.4f\n", result.heldhit, fit.hitrate,
-                 result.trainhit);
+    std::fprintf(log, "hit rate: held out %.4f, training %.4f; faces keeping 2 windows: held out %.4f, "
+                 "training %.4f (target %.4f %s)\n",
+                 result.heldhit, result.trainhit, result.heldfacehit, result.trainfacehit, fit.hitrate,
+                 fit.perface ? "of faces" : "of windows");
+    std::fprintf(log, "carried from the previous stage: %d rows\n", result.boost.carried);
+    std::fprintf(log, "%s", formatyardstick(yard).c_str());
     std::fprintf(log, "negatives passing this stage: %.4f; false positives per window after it: %.4g\n",
                  result.negpass, fpbefore * result.negpass);
     std::fprintf(log, "calibration: level %d moved onto %d (shift %lld)\n", result.level, fit.target, result.shift);
@@ -237,6 +255,7 @@ int stagecommand(const Options& o)
     std::fclose(log);
 
     std::printf("stage %d written to %s (log %s)\n", n, source.c_str(), logpath.c_str());
+    std::printf("%s", formatyardstick(yard).c_str());
     std::printf("held-out hit rate %.4f, training %.4f; negatives passing %.4f; "
                 "false positives per window %.3g -> %.3g; boosting %.0f s, total %.0f s, peak %ld MB\n",
                 result.heldhit, result.trainhit, result.negpass, fpbefore, fpbefore * result.negpass,

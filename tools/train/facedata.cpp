@@ -74,6 +74,48 @@ static bool loadset(const std::string& datadir, const std::string& name, int sou
     return true;
 }
 
+bool loadphotofaces(const std::string& datadir, std::vector<FaceRecord>& out, std::string& error)
+{
+    out.clear();
+    const std::string csv = datadir + "/faces/300w.csv";
+    std::ifstream in(csv);
+    if (!in) {
+        error = "cannot read " + csv;
+        return false;
+    }
+    std::string line;
+    std::getline(in, line);  // header: file,lex,ley,rex,rey,nx,ny,mx,my
+    int row = 0;
+    while (std::getline(in, line)) {
+        if (line.empty())
+            continue;
+        const std::vector<std::string> f = splitcsv(line);
+        if (f.size() < 9) {
+            error = csv + ": short row " + std::to_string(row + 1);
+            return false;
+        }
+        FaceRecord r;
+        r.source = source_300w;
+        r.row = row++;
+        r.path = datadir + "/faces/" + f[0];
+        r.person = f[0];
+        const int columns[6] = {1, 2, 3, 4, 7, 8};
+        double v[6];
+        for (int k = 0; k < 6; ++k)
+            v[k] = std::strtod(f[columns[k]].c_str(), nullptr);
+        r.lex = v[0];
+        r.ley = v[1];
+        r.rex = v[2];
+        r.rey = v[3];
+        r.mx = v[4];
+        r.my = v[5];
+        // The photo decides: its other faces never train while one is held out.
+        r.heldout = mix64(hashtext("300w:" + r.person)) % 5 == 0;
+        out.push_back(r);
+    }
+    return true;
+}
+
 bool loadfaces(const std::string& datadir, std::vector<FaceRecord>& out, std::string& error)
 {
     out.clear();

@@ -5,7 +5,7 @@
 #include <vector>
 
 struct FaceRecord {
-    int source;  // source_lfw or source_celeba
+    int source;  // source_lfw, source_celeba or source_300w
     int row;     // row of its CSV, from 0
     std::string path;
     std::string person;
@@ -27,7 +27,11 @@ bool heldoutperson(int source, const std::string& person);
 // measured across the line through the eyes.
 double mouthsideways(const FaceRecord& f);
 
-// Both face sets, LFW first. Fails with a message when a CSV cannot be read.
+// The faces of the whole photos (faces/300w.csv); a fifth of the photos,
+// chosen by a fixed hash of the file, is kept out of training.
+bool loadphotofaces(const std::string& datadir, std::vector<FaceRecord>& out, std::string& error);
+
+// Both face crop sets, LFW first. Fails with a message when a CSV cannot be read.
 bool loadfaces(const std::string& datadir, std::vector<FaceRecord>& out, std::string& error);
 bool loadnegatives(const std::string& datadir, std::vector<NegativeRecord>& out, std::string& error);
 

@@ -135,6 +135,20 @@ bool renderface(const Photo& src, const FaceRecord& face, const RenderPlan& plan
         sr = fy + ry;
     };
 
+    // Crop point back to the canvas: the inverse of tosource.
+    auto tocanvas = [&](double sc, double sr, double& col, double& row) {
+        const double rx = msign * (sc - fx), ry = sr - fy;
+        col = centre + k * (ca * rx - sa * ry);
+        row = centre + k * (sa * rx + ca * ry);
+    };
+    if (plan.mirror) {
+        tocanvas(face.rex, face.rey, out.lex, out.ley);
+        tocanvas(face.lex, face.ley, out.rex, out.rey);
+    } else {
+        tocanvas(face.lex, face.ley, out.lex, out.ley);
+        tocanvas(face.rex, face.rey, out.rex, out.rey);
+    }
+
     const int n = std::max(1, std::min(4, static_cast<int>(std::ceil(1.0 / k - 1e-9))));
     out.width = side;
     out.height = side;

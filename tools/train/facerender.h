@@ -31,6 +31,8 @@ struct FaceSample {
     int x = 0, y = 0, level = 0;        // the window
     bool inframe = false;    // the window's box lies inside the source crop
     double blackshare = 0;   // share of the box on near-black (< 8) wedges joined to the crop's border
+    // The eyes in the canvas (column, row), image-left first after mirroring.
+    double lex = 0, ley = 0, rex = 0, rey = 0;
 };
 
 // 2^(level / 3), in single precision as the merging step forms it.

@@ -14,14 +14,20 @@
 
 uint64_t scanfingerprint(const std::string& datadir, const ScanOptions& o, uint64_t tables)
 {
-    uint64_t h = combine(hashtext("negative scan 2"), hashtext(datadir));
+    uint64_t h = combine(hashtext("negative scan 3"), hashtext(datadir));
     h = combine(h, tables);
-    const int64_t ints[] = {static_cast<int64_t>(o.seed), o.wanted, o.perphoto, o.maxphotos, o.mirrors};
+    const int64_t ints[] = {static_cast<int64_t>(o.seed), o.wanted, o.perphoto, o.maxphotos, o.mirrors, o.holdout,
+                            o.heldout};
     for (int64_t v : ints)
         h = combine(h, static_cast<uint64_t>(v));
     for (double s : o.scalings)
         h = combine(h, static_cast<uint64_t>(std::llround(s * 1e6)));
     return h;
+}
+
+bool heldoutnegative(const NegativeRecord& r, int holdout)
+{
+    return holdout > 1 && mix64(hashtext("negative:" + r.path.substr(r.path.rfind("/negatives/") + 1))) % holdout == 0;
 }
 
 long long scanbuffer(const unsigned char* pixels, int width, int height,
@@ -105,6 +111,13 @@ bool scannegatives(const std::string& datadir, const std::vector<LoadedStage>& s
     std::vector<NegativeRecord> photos;
     if (!loadnegatives(datadir, photos, error))
         return false;
+    {
+        std::vector<NegativeRecord> share;
+        for (const NegativeRecord& r : photos)
+            if (heldoutnegative(r, o.holdout) == o.heldout)
+                share.push_back(r);
+        photos.swap(share);
+    }
     if (o.maxphotos > 0 && o.maxphotos < static_cast<int>(photos.size())) {
         std::vector<NegativeRecord> some;
         for (int i = 0; i < o.maxphotos; ++i)
@@ -141,8 +154,9 @@ bool scannegatives(const std::string& datadir, const std::vector<LoadedStage>& s
         }
     }
     // Every photo scanned and still short: the survivors beyond each scan's
-    // share, scanning again only the photos that had more.
-    if (out.count() < o.wanted) {
+    // share, scanning again only the photos that had more. A held-out scan
+    // measures and takes no more.
+    if (!o.heldout && out.count() < o.wanted) {
         std::vector<int> more;
         for (int j = 0; j < static_cast<int>(jobs.size()); ++j)
             if (survivors[j] > o.perphoto)

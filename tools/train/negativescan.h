@@ -9,6 +9,7 @@
 
 #include "cascadetables.h"
 #include "common/detectionlist.h"
+#include "facedata.h"
 #include "windowset.h"
 
 struct ScanOptions {
@@ -18,6 +19,8 @@ struct ScanOptions {
     int maxphotos = 0;        // 0: every photo
     std::vector<double> scalings = {1.0, 0.8909};  // 0.8909 = 2^(-1/6), between pyramid levels
     bool mirrors = true;
+    int holdout = 10;         // one photo in this many is never mined: it measures, with heldout
+    bool heldout = false;     // scan the held-out photos instead of the mined ones
 };
 
 struct ScanStats {
@@ -29,6 +32,9 @@ struct ScanStats {
 };
 
 uint64_t scanfingerprint(const std::string& datadir, const ScanOptions& o, uint64_t tables);
+
+// Whether a negative photo belongs to the held-out share (1 in `holdout`).
+bool heldoutnegative(const NegativeRecord& r, int holdout);
 
 // Runs stage 1 and the given stages (2 .. k-1, in order) over the photos in a
 // seeded order and keeps up to o.wanted surviving windows, at most o.perphoto

@@ -1,7 +1,8 @@
-// Rendering the positive windows.
+// Collecting the positive windows.
 
 #include "positivepool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,12 +10,16 @@
 
 uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
 {
-    uint64_t h = combine(hashtext("positive pool 2"), hashtext(datadir));
-    const double reals[] = {o.maxupscale, o.centre.ratio, o.centre.down, o.centre.side, o.ratiospread,
-                            o.jitter, o.maxangle, o.gainspread, o.biasspread, o.maxblack, o.maxsideways};
+    uint64_t h = combine(hashtext("positive pool 3"), hashtext(datadir));
+    const double reals[] = {o.maxupscale, o.mineye, o.maxeye, o.match.centre.ratio, o.match.centre.down,
+                            o.match.centre.side, o.match.sizetol, o.match.placetol, o.ratiospread, o.jitter,
+                            o.maxangle, o.maxblack, o.maxsideways, o.degrade.gammaspread, o.degrade.maxlight,
+                            o.degrade.mincontrast, o.degrade.maxbias, o.degrade.maxblur, o.degrade.maxnoise,
+                            o.degrade.jpegshare};
     for (double r : reals)
         h = combine(h, static_cast<uint64_t>(std::llround(r * 1e6)));
-    const int64_t ints[] = {static_cast<int64_t>(o.seed), o.samples, o.maxfaces, o.maxlevel};
+    const int64_t ints[] = {static_cast<int64_t>(o.seed), o.samples, o.photosamples, o.maxfaces, o.maxlevel,
+                            o.perface, o.degrade.minquality, o.degrade.maxquality};
     for (int64_t v : ints)
         h = combine(h, static_cast<uint64_t>(v));
     return h;
@@ -31,28 +36,141 @@ bool samplefeatures(const FaceSample& s, int& norm, short* features)
     return true;
 }
 
+namespace {
+
+// Mirrors a reflected coordinate into 0 .. n - 1.
+int reflectindex(int i, int n)
+{
+    if (n == 1)
+        return 0;
+    const int period = 2 * n - 2;
+    i %= period;
+    if (i < 0)
+        i += period;
+    return i < n ? i : period - i;
+}
+
+std::vector<int> evenlyspread(int total, int most)
+{
+    std::vector<int> out;
+    if (most > 0 && most < total)
+        for (int i = 0; i < most; ++i)
+            out.push_back(static_cast<int>(static_cast<int64_t>(i) * total / most));
+    else
+        for (int i = 0; i < total; ++i)
+            out.push_back(i);
+    return out;
+}
+
+Photo transposedview(const FaceSample& s)
+{
+    Photo p;
+    p.width = s.height;
+    p.height = s.width;
+    p.pixels.resize(s.buffer.size());
+    // The sample's buffer is the pyramid view: buffer[col * side + row].
+    for (int col = 0; col < p.width; ++col)
+        for (int row = 0; row < p.height; ++row)
+            p.pixels[static_cast<size_t>(row) * p.width + col] = s.buffer[static_cast<size_t>(col) * s.width + row];
+    return p;
+}
+
+// One canvas of a face crop; false when it is not usable.
+bool cropcanvas(const Photo& photo, const FaceRecord& f, const PoolOptions& o, Random& rng, Photo& canvas,
+                CanvasFace& face, PoolStats& st)
+{
+    const double d = std::hypot(f.rex - f.lex, f.rey - f.ley);
+    RenderPlan plan;
+    plan.place.ratio = o.match.centre.ratio * rng.uniform(1 - o.ratiospread, 1 + o.ratiospread);
+    plan.place.down = o.match.centre.down + rng.uniform(-o.jitter, o.jitter);
+    plan.place.side = o.match.centre.side + rng.uniform(-o.jitter, o.jitter);
+    plan.angle = rng.uniform(-o.maxangle, o.maxangle) * 3.14159265358979 / 180.0;
+    plan.mirror = rng.uniform() < 0.5;
+    plan.gain = 1;
+    plan.bias = 0;
+    int top = -1;
+    for (int l = 0; l <= o.maxlevel; ++l)
+        if (2.0 * windowhalf(l) / plan.place.ratio / d <= o.maxupscale)
+            top = l;
+    if (top < 0)
+        return false;
+    plan.level = rng.below(top + 1);
+    FaceSample s;
+    if (!renderface(photo, f, plan, s))
+        return false;
+    if (!s.inframe) {
+        ++st.offframe;
+        return false;
+    }
+    if (s.blackshare > o.maxblack) {
+        ++st.blackened;
+        return false;
+    }
+    canvas = transposedview(s);
+    face = {s.lex, s.ley, s.rex, s.rey};
+    return true;
+}
+
+}  // namespace
+
+Photo photocanvas(const Photo& photo, const FaceRecord& face, double eye, double ratio, bool mirror, CanvasFace& f)
+{
+    const double d = std::hypot(face.rex - face.lex, face.rey - face.ley);
+    const double factor = std::min(1.0, eye / d);
+    const Photo scaled = factor < 1 ? scalephoto(photo, factor) : photo;
+    // Coordinates scale about pixel edges: x' = (x + 0.5) s - 0.5.
+    const double sx = static_cast<double>(scaled.width) / photo.width;
+    const double sy = static_cast<double>(scaled.height) / photo.height;
+    const double lex = (face.lex + 0.5) * sx - 0.5, ley = (face.ley + 0.5) * sy - 0.5;
+    const double rex = (face.rex + 0.5) * sx - 0.5, rey = (face.rey + 0.5) * sy - 0.5;
+    const double de = std::hypot(rex - lex, rey - ley);
+    // The face's level; the canvas leaves room for the next level's coarsest
+    // stumps and for some context around the face.
+    const int level = std::max(0, static_cast<int>(std::lround(3 * std::log2(ratio * de / 21.0))));
+    const int side = std::max(canvasside(level + 1), static_cast<int>(std::ceil(8 * de)));
+    const double cx = 0.5 * (lex + rex), cy = 0.5 * (ley + rey) + 0.5 * de;
+    const int left = static_cast<int>(std::lround(cx - side / 2.0)), top = static_cast<int>(std::lround(cy - side / 2.0));
+    Photo c;
+    c.width = c.height = side;
+    c.pixels.resize(static_cast<size_t>(side) * side);
+    for (int r = 0; r < side; ++r)
+        for (int k = 0; k < side; ++k) {
+            const int col = mirror ? side - 1 - k : k;
+            c.pixels[static_cast<size_t>(r) * side + k] =
+                scaled.at(reflectindex(left + col, scaled.width), reflectindex(top + r, scaled.height));
+        }
+    auto place = [&](double x, double y, double& px, double& py) {
+        px = mirror ? side - 1 - (x - left) : x - left;
+        py = y - top;
+    };
+    if (mirror) {
+        place(rex, rey, f.lex, f.ley);
+        place(lex, ley, f.rex, f.rey);
+    } else {
+        place(lex, ley, f.lex, f.ley);
+        place(rex, rey, f.rex, f.rey);
+    }
+    return c;
+}
+
 bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowSet& out, PoolStats& stats,
                        std::string& error)
 {
-    std::vector<FaceRecord> all;
-    if (!loadfaces(datadir, all, error))
+    std::vector<FaceRecord> crops, photos;
+    if (!loadfaces(datadir, crops, error) || !loadphotofaces(datadir, photos, error))
         return false;
-    std::vector<int> chosen;
-    const int total = static_cast<int>(all.size());
-    if (o.maxfaces > 0 && o.maxfaces < total) {
-        for (int i = 0; i < o.maxfaces; ++i)
-            chosen.push_back(static_cast<int>(static_cast<int64_t>(i) * total / o.maxfaces));
-    } else {
-        for (int i = 0; i < total; ++i)
-            chosen.push_back(i);
-    }
+    std::vector<const FaceRecord*> faces;
+    for (int i : evenlyspread(static_cast<int>(crops.size()), o.maxfaces))
+        faces.push_back(&crops[i]);
+    for (int i : evenlyspread(static_cast<int>(photos.size()), o.maxfaces))
+        faces.push_back(&photos[i]);
 
-    const int n = static_cast<int>(chosen.size());
+    const int n = static_cast<int>(faces.size());
     std::vector<WindowSet> perface(n);
     std::vector<PoolStats> perstats(n);
-#pragma omp parallel for schedule(dynamic, 16)
+#pragma omp parallel for schedule(dynamic, 4)
     for (int c = 0; c < n; ++c) {
-        const FaceRecord& f = all[chosen[c]];
+        const FaceRecord& f = *faces[c];
         PoolStats& st = perstats[c];
         if (std::fabs(mouthsideways(f)) > o.maxsideways) {
             ++st.skippedyaw;
@@ -65,59 +183,46 @@ bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowS
             continue;
         }
         ++st.faces;
-        const double d = std::hypot(f.rex - f.lex, f.rey - f.ley);
-        std::vector<short> features(featurecount);
-        for (int j = 0; j < o.samples; ++j) {
-            Random rng(combine(combine(o.seed, static_cast<uint64_t>(f.source) * 1000003u + f.row),
-                               static_cast<uint64_t>(j)));
-            RenderPlan plan;
-            plan.place.ratio = o.centre.ratio * rng.uniform(1 - o.ratiospread, 1 + o.ratiospread);
-            plan.place.down = o.centre.down + rng.uniform(-o.jitter, o.jitter);
-            plan.place.side = o.centre.side + rng.uniform(-o.jitter, o.jitter);
-            plan.angle = rng.uniform(-o.maxangle, o.maxangle) * 3.14159265358979 / 180.0;
-            plan.mirror = rng.uniform() < 0.5;
-            const double g = std::log(1 + o.gainspread);
-            plan.gain = std::exp(rng.uniform(-g, g));
-            plan.bias = rng.uniform(-o.biasspread, o.biasspread);
-            // Levels on which the crop need not be enlarged beyond the limit.
-            int top = -1;
-            for (int l = 0; l <= o.maxlevel; ++l)
-                if (2.0 * windowhalf(l) / plan.place.ratio / d <= o.maxupscale)
-                    top = l;
-            if (top < 0)
-                continue;
-            plan.level = rng.below(top + 1);
-            FaceSample s;
-            ++st.renderings;
-            if (!renderface(photo, f, plan, s))
-                continue;
-            if (!s.inframe) {
-                ++st.offframe;
+        const bool whole = f.source == source_300w;
+        const int samples = whole ? o.photosamples : o.samples;
+        for (int j = 0; j < samples; ++j) {
+            const uint64_t key = combine(combine(o.seed, static_cast<uint64_t>(f.source) * 1000003u + f.row),
+                                         static_cast<uint64_t>(j));
+            Random rng(key);
+            Photo canvas;
+            CanvasFace face;
+            if (whole) {
+                const double eye = std::exp(rng.uniform(std::log(o.mineye), std::log(o.maxeye)));
+                canvas = photocanvas(photo, f, eye, o.match.centre.ratio, rng.uniform() < 0.5, face);
+            } else if (!cropcanvas(photo, f, o, rng, canvas, face, st)) {
                 continue;
             }
-            if (s.blackshare > o.maxblack) {
-                ++st.blackened;
-                continue;
-            }
-            int norm = 0;
-            if (!samplefeatures(s, norm, features.data()))
-                continue;
-            WindowInfo wi{f.source, f.row, j, s.level, s.x, s.y, f.heldout ? 1 : 0};
-            perface[c].add(wi, norm, features.data());
-            ++st.windows;
+            ++st.canvases;
+            const Degradation dg = drawdegradation(rng, o.degrade);
+            const double d = std::hypot(face.rex - face.lex, face.rey - face.ley);
+            degradephoto(canvas, dg, 0.5 * (face.lex + face.rex), 0.5 * (face.ley + face.rey) + 0.5 * d, 2.25 * d,
+                         rng);
+            WindowInfo wi{f.source, f.row, j, 0, 0, 0, f.heldout ? 1 : 0};
+            const CanvasWindows cw = facewindows(canvas, face, o.match, o.perface, rng.next(), wi, perface[c]);
+            st.matching += cw.matching;
+            st.passing += cw.passing;
         }
+        st.windows = perface[c].count();
     }
     out.clear();
     stats = PoolStats();
     for (int c = 0; c < n; ++c) {
         out.append(perface[c]);
-        stats.faces += perstats[c].faces;
-        stats.skippedyaw += perstats[c].skippedyaw;
-        stats.unreadable += perstats[c].unreadable;
-        stats.renderings += perstats[c].renderings;
-        stats.offframe += perstats[c].offframe;
-        stats.blackened += perstats[c].blackened;
-        stats.windows += perstats[c].windows;
+        const PoolStats& p = perstats[c];
+        stats.faces += p.faces;
+        stats.skippedyaw += p.skippedyaw;
+        stats.unreadable += p.unreadable;
+        stats.canvases += p.canvases;
+        stats.offframe += p.offframe;
+        stats.blackened += p.blackened;
+        stats.matching += p.matching;
+        stats.passing += p.passing;
+        stats.windows += p.windows;
     }
     return true;
 }

@@ -1,47 +1,63 @@
 #pragma once
-// The pool of positive windows: every usable face rendered several times, each
-// time for a window of a random level at the face's geometry, jittered in
-// place, size, rotation, mirroring and brightness. The pool holds every
-// rendered window; each stage takes those that pass the stages before it.
+// The pool of positive windows, taken as the scan sees faces: each face is put
+// into canvases (a face crop rendered for a random pyramid level with tilt,
+// or a whole photo scaled down by area averaging so that the face is small),
+// the canvas gets the degradations of ordinary photos, and every window that
+// the real pyramid, stage 1 and stages 2 to 4 leave on the face is kept. The
+// pool holds them all; each stage takes those that pass the stages before it.
 
 #include <cstdint>
 #include <string>
 
 #include "facedata.h"
 #include "facerender.h"
+#include "facewindows.h"
+#include "photodegrade.h"
 #include "windowset.h"
 
 struct PoolOptions {
     uint64_t seed = 1;
-    int samples = 3;            // renderings per face
-    int maxfaces = 0;           // 0: all faces; else that many, spread evenly
-    int maxlevel = 5;           // windows on levels 0 .. maxlevel
-    double maxupscale = 1.2;    // a rendering may enlarge the crop at most this much
-    FacePlacement centre = {2.25, 0.64, 0.0};  // measured with stages 1 .. 4 (train measure)
-    double ratiospread = 0.12;  // ratio drawn from centre.ratio x [1 - spread, 1 + spread]
-    double jitter = 0.1;        // down and side jitter, eye distances
-    double maxangle = 5.0;      // degrees, added to the face's own roll
-    double gainspread = 0.25;   // contrast factor within exp(+-ln(1 + spread))
-    double biasspread = 20.0;   // gray levels
-    double maxblack = 0.02;     // largest share of a window on black wedges at the crop's border
-    double maxsideways = 0.3;   // faces whose mouth is further sideways are not used
+    int samples = 2;            // canvases per face crop
+    int photosamples = 12;      // canvases per face of the whole photos
+    int maxfaces = 0;           // 0: all faces; else that many of each kind, spread evenly
+    int maxlevel = 5;           // crop canvases are made for windows on levels 0 .. maxlevel
+    double maxupscale = 1.2;    // a crop canvas may enlarge the crop at most this much
+    double mineye = 8;          // eye distance drawn for photo canvases (log-uniform, never enlarged)
+    double maxeye = 40;
+    WindowMatch match;          // which windows count as on the face
+    int perface = 8;            // windows kept per canvas at most
+    double ratiospread = 0.12;  // crop canvases: ratio within centre.ratio x [1 - spread, 1 + spread]
+    double jitter = 0.15;       // crop canvases: face placement shift, eye distances
+    double maxangle = 15.0;     // crop canvases: degrees added to the face's own roll
+    double maxblack = 0.02;     // largest share of the face box on black wedges at the crop's border
+    double maxsideways = 0.45;  // faces whose mouth is further sideways are not used
+    DegradeOptions degrade;
 };
 
 struct PoolStats {
-    int faces = 0;       // faces rendered
+    int faces = 0;       // faces used
     int skippedyaw = 0;  // faces left out as turned
     int unreadable = 0;
-    int renderings = 0;
-    int offframe = 0;    // windows whose box left the crop
-    int blackened = 0;   // windows on LFW's black wedges
-    int windows = 0;
+    int canvases = 0;
+    int offframe = 0;    // crop canvases whose face box left the crop
+    int blackened = 0;   // crop canvases on LFW's black wedges
+    long long matching = 0;  // windows on the faces before stage 1
+    long long passing = 0;   // of them, passing stages 1 to 4
+    int windows = 0;     // windows kept
 };
 
 uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o);
 
-// Renders the pool; windows appear in face order, then rendering order.
+// Builds the pool; windows appear crop faces first, then photo faces, each in
+// face order and then canvas order.
 bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowSet& out, PoolStats& stats,
                        std::string& error);
 
 // Window features of a rendered sample; false when the pyramid is too small.
 bool samplefeatures(const FaceSample& s, int& norm, short* features);
+
+// The canvas of a whole photo for one face at eye distance `eye` (never
+// enlarged) for windows of ratio eye distances, mirrored or not: the photo scaled down, cut around the face with
+// room for the coarse levels, continued by reflection where it ends. The
+// face's eyes in the canvas go to f.
+Photo photocanvas(const Photo& photo, const FaceRecord& face, double eye, double ratio, bool mirror, CanvasFace& f);

@@ -44,19 +44,32 @@ PoolOptions readpool(const Options& o)
     PoolOptions p;
     p.seed = static_cast<uint64_t>(o.integer("seed", 1));
     p.samples = static_cast<int>(o.integer("samples", p.samples));
+    p.photosamples = static_cast<int>(o.integer("photosamples", p.photosamples));
     p.maxfaces = static_cast<int>(o.integer("faces", p.maxfaces));
     p.maxlevel = static_cast<int>(o.integer("maxlevel", p.maxlevel));
     p.maxupscale = o.real("maxupscale", p.maxupscale);
-    p.centre.ratio = o.real("ratio", p.centre.ratio);
-    p.centre.down = o.real("down", p.centre.down);
-    p.centre.side = o.real("side", p.centre.side);
+    p.mineye = o.real("mineye", p.mineye);
+    p.maxeye = o.real("maxeye", p.maxeye);
+    p.match.centre.ratio = o.real("ratio", p.match.centre.ratio);
+    p.match.centre.down = o.real("down", p.match.centre.down);
+    p.match.centre.side = o.real("side", p.match.centre.side);
+    p.match.sizetol = o.real("sizetol", p.match.sizetol);
+    p.match.placetol = o.real("placetol", p.match.placetol);
+    p.perface = static_cast<int>(o.integer("perface", p.perface));
     p.ratiospread = o.real("ratiospread", p.ratiospread);
     p.jitter = o.real("jitter", p.jitter);
     p.maxangle = o.real("maxangle", p.maxangle);
-    p.gainspread = o.real("gainspread", p.gainspread);
-    p.biasspread = o.real("biasspread", p.biasspread);
     p.maxblack = o.real("maxblack", p.maxblack);
     p.maxsideways = o.real("maxsideways", p.maxsideways);
+    p.degrade.gammaspread = o.real("gammaspread", p.degrade.gammaspread);
+    p.degrade.maxlight = o.real("maxlight", p.degrade.maxlight);
+    p.degrade.mincontrast = o.real("mincontrast", p.degrade.mincontrast);
+    p.degrade.maxbias = o.real("maxbias", p.degrade.maxbias);
+    p.degrade.maxblur = o.real("maxblur", p.degrade.maxblur);
+    p.degrade.maxnoise = o.real("maxnoise", p.degrade.maxnoise);
+    p.degrade.minquality = static_cast<int>(o.integer("minquality", p.degrade.minquality));
+    p.degrade.maxquality = static_cast<int>(o.integer("maxquality", p.degrade.maxquality));
+    p.degrade.jpegshare = o.real("jpegshare", p.degrade.jpegshare);
     return p;
 }
 
@@ -68,6 +81,7 @@ ScanOptions readscan(const Options& o)
     s.maxphotos = static_cast<int>(o.integer("photos", s.maxphotos));
     s.scalings = o.reals("scalings", s.scalings);
     s.mirrors = o.integer("mirrors", 1) != 0;
+    s.holdout = static_cast<int>(o.integer("holdout", s.holdout));
     return s;
 }
 
@@ -77,6 +91,8 @@ BoostOptions readboost(const Options& o)
     b.candidates = static_cast<int>(o.integer("candidates", b.candidates));
     b.smoothing = o.real("smoothing", b.smoothing);
     b.report = static_cast<int>(o.integer("report", b.report));
+    b.shrink = o.real("shrink", b.shrink);
+    b.carry = o.real("carry", b.carry);
     return b;
 }
 
@@ -97,10 +113,11 @@ bool positivepool(const Paths& p, const PoolOptions& o, WindowSet& pool, std::st
         return false;
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!quiet)
-        std::printf("positive pool: %d faces (%d left out as turned, %d unreadable), %d renderings, "
-                    "%d off the crop, %d on black wedges, %d windows, %.0f s\n",
-                    st.faces, st.skippedyaw, st.unreadable, st.renderings, st.offframe, st.blackened, st.windows,
-                    secs);
+        std::printf("positive pool: %d faces (%d left out as turned, %d unreadable), %d canvases "
+                    "(%d more off the crop, %d on black wedges); %lld windows on the faces, %lld pass stages 1-4, "
+                    "%d kept; %.0f s\n",
+                    st.faces, st.skippedyaw, st.unreadable, st.canvases, st.offframe, st.blackened, st.matching,
+                    st.passing, st.windows, secs);
     if (!makefolder(p.work) || !savewindows(path, pool, fp, error))
         return false;
     return true;

@@ -2,6 +2,10 @@
 
 #include "stagefit.h"
 
+#include <climits>
+#include <map>
+#include <tuple>
+
 #include "calibration.h"
 #include "featureset.h"
 #include "stageshape.h"
@@ -27,6 +31,33 @@ double share(const std::vector<int>& v, int level)
     return static_cast<double>(n) / v.size();
 }
 
+// For each face canvas with two or more of the rows, its second-best score:
+// the face keeps two windows exactly when that score is above the level.
+std::vector<int> secondbest(const WindowSet& set, const std::vector<int>& rows, const std::vector<int>& score)
+{
+    std::map<std::tuple<int, int, int>, std::pair<int, int>> top;  // best, second best
+    std::map<std::tuple<int, int, int>, int> count;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const WindowInfo& w = set.info[rows[i]];
+        const auto key = std::make_tuple(w.source, w.item, w.variant);
+        auto it = top.find(key);
+        if (it == top.end()) {
+            top[key] = {score[i], INT_MIN};
+        } else if (score[i] > it->second.first) {
+            it->second.second = it->second.first;
+            it->second.first = score[i];
+        } else if (score[i] > it->second.second) {
+            it->second.second = score[i];
+        }
+        ++count[key];
+    }
+    std::vector<int> out;
+    for (const auto& kv : top)
+        if (count[kv.first] >= 2)
+            out.push_back(kv.second.second);
+    return out;
+}
+
 }  // namespace
 
 bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSettings& s, StageFit& out,
@@ -41,7 +72,7 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
     if (!shape.init(profile, error))
         return false;
     const TrainingMatrix m = maketrainingmatrix(*w.positives, w.trainrows, *w.negatives, w.negrows);
-    if (!boost(profile, shape, m, s.boost, out.boost, error, log))
+    if (!boost(profile, shape, m, s.boost, w.previous, out.boost, error, log))
         return false;
     std::vector<Stump> table;
     if (!assembletable(shape, out.boost.chosen, out.boost.pinned, table, error))
@@ -53,7 +84,8 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
     const std::vector<int> heldbefore = scores(raw, *w.positives, w.heldrows);
     const std::vector<int> trainbefore = scores(raw, *w.positives, w.trainrows);
     const std::vector<int> negbefore = scores(raw, *w.negatives, w.negrows);
-    out.level = keeplevel(heldbefore, s.hitrate);
+    const std::vector<int> heldfaces = secondbest(*w.positives, w.heldrows, heldbefore);
+    out.level = s.perface && !heldfaces.empty() ? keeplevel(heldfaces, s.hitrate) : keeplevel(heldbefore, s.hitrate);
     out.shift = static_cast<long long>(s.target) - out.level;
 
     // Pinned votes stay as given; a pinned row whose votes are open may move.
@@ -85,6 +117,8 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
     out.heldhit = share(heldafter, s.target);
     out.trainhit = share(trainafter, s.target);
     out.negpass = share(negafter, s.target);
+    out.heldfacehit = share(heldfaces, out.level);
+    out.trainfacehit = share(secondbest(*w.positives, w.trainrows, trainbefore), out.level);
     out.seconds = out.boost.seconds;
     out.table = table;
     out.check = checkstage(profile, table.data(), static_cast<int>(table.size()), profile.cutoff);

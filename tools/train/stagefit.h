@@ -16,11 +16,15 @@ struct StageWindows {
     std::vector<int> heldrows;   // held-out positives, for calibration and hit rate
     const WindowSet* negatives = nullptr;
     std::vector<int> negrows;
+    std::vector<Stump> previous;  // the previous stage's rows, which boosting may carry on
 };
 
 struct FitSettings {
     BoostOptions boost;
     double hitrate = 0.995;  // share of held-out positives the stage keeps
+    // Calibrate per face: the share is of held-out faces (canvases) that reach
+    // the stage with two or more windows and keep two, rather than of windows.
+    bool perface = true;
     int target = 0;          // the score level that the calibrated stage compares with
 };
 
@@ -30,6 +34,8 @@ struct StageFit {
     long long shift = 0;        // total added to every score
     double trainhit = 0;        // share of training positives kept
     double heldhit = 0;         // share of held-out positives kept
+    double trainfacehit = 0;    // share of training faces reaching with >= 2 windows that keep 2
+    double heldfacehit = 0;     // the same for held-out faces
     double negpass = 0;         // share of training negatives kept
     double seconds = 0;
     BoostResult boost;

@@ -14,6 +14,7 @@ enum WindowSource {
     source_celeba = 1,
     source_negative = 2,
     source_synthetic = 3,
+    source_300w = 4,
 };
 
 struct WindowInfo {

@@ -18,5 +18,7 @@ double mxGetScalar(const mxArray* a);
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity);
 double* mxGetPr(const mxArray* a);
 int mexPrintf(const char* text, ...);
+// Raises an error in the caller; does not return.
+void mexErrMsgIdAndTxt(const char* id, const char* text, ...);
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 }

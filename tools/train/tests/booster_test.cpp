@@ -108,7 +108,7 @@ TEST(Booster, FindsThePlantedPositionAndKeepsTheShape)
     BoostOptions o;
     o.report = 0;
     BoostResult r;
-    ASSERT_TRUE(boost(p, shape, m, o, r, error, nullptr)) << error;
+    ASSERT_TRUE(boost(p, shape, m, o, {}, r, error, nullptr)) << error;
     ASSERT_EQ(static_cast<int>(r.chosen.size()), p.nrows);
     const Stump& first = r.chosen[0];
     EXPECT_EQ(featureindex(first.dlevel, first.dy, first.dx), planted);
@@ -152,7 +152,7 @@ TEST(Booster, ThreshZeroNeverVotesPositiveAbove)
     BoostOptions o;
     o.report = 0;
     BoostResult r;
-    ASSERT_TRUE(boost(p, shape, m, o, r, error, nullptr)) << error;
+    ASSERT_TRUE(boost(p, shape, m, o, {}, r, error, nullptr)) << error;
     bool found = false;
     for (const Stump& s : r.chosen) {
         if (s.thresh == 0) {
@@ -192,7 +192,7 @@ TEST(Booster, SameRowsWhateverTheThreadCount)
         BoostOptions o;
         o.report = 0;
         BoostResult r;
-        ASSERT_TRUE(boost(p, shape, m, o, r, error, nullptr)) << error;
+        ASSERT_TRUE(boost(p, shape, m, o, {}, r, error, nullptr)) << error;
         if (first.empty()) {
             first = r.chosen;
             continue;
@@ -209,4 +209,40 @@ TEST(Booster, SameRowsWhateverTheThreadCount)
     }
     omp_set_num_threads(before);
 #endif
+}
+
+TEST(Booster, CarriesThePreviousRowsThatSeparateAndBoostsOnFromThem)
+{
+    StageProfile p = smokeprofile();
+    p.pinned.clear();
+    TrainingMatrix m;
+    const int planted = featureindex(2, 1, -3);
+    plant(m, planted, 300, 300, 11);
+    // The previous stage: the planted position voting for faces, and a row
+    // on it that votes the wrong way round.
+    const std::vector<Stump> previous = {{2, 1, -3, 1, 30000, -30000}, {2, 1, -3, 1, -20000, 20000}};
+    BoostOptions o;
+    o.report = 0;
+    std::string error;
+    double fresh = 0;  // Z of the first round without carrying
+    for (double carry : {0.0, 0.5}) {
+        StageShape shape;
+        ASSERT_TRUE(shape.init(p, error)) << error;
+        o.carry = carry;
+        BoostResult r;
+        ASSERT_TRUE(boost(p, shape, m, o, previous, r, error, nullptr)) << error;
+        ASSERT_EQ(static_cast<int>(r.chosen.size()), p.nrows);
+        if (carry == 0) {
+            EXPECT_EQ(r.carried, 0);
+            fresh = r.z[0];
+            continue;
+        }
+        // Only the separating row comes over, unchanged and first; the
+        // search then finds less left to explain.
+        ASSERT_EQ(r.carried, 1);
+        EXPECT_EQ(r.chosen[0].thresh, 1);
+        EXPECT_EQ(r.chosen[0].above, 30000);
+        EXPECT_EQ(r.chosen[0].below, -30000);
+        EXPECT_GT(r.z[1], fresh + 0.05);
+    }
 }

@@ -33,10 +33,12 @@ TEST(PositivePool, RepeatsForASeed)
     ASSERT_GT(a.count(), 24);
     EXPECT_EQ(a.values, b.values);
     EXPECT_EQ(a.norm, b.norm);
+    bool photofaces = false;
     for (const WindowInfo& w : a.info) {
-        EXPECT_LE(w.level, o.maxlevel);
-        EXPECT_LT(w.variant, o.samples);
+        photofaces |= w.source == source_300w;
+        EXPECT_LT(w.variant, w.source == source_300w ? o.photosamples : o.samples);
     }
+    EXPECT_TRUE(photofaces);
     o.seed = 2;
     ASSERT_TRUE(buildpositivepool(TOVRINAL_DATA, o, c, sc, error)) << error;
     EXPECT_NE(a.values, c.values);

@@ -1,14 +1,16 @@
 #pragma once
 // The detection of Detector::run taken apart so that each part can be timed
-// on its own: the gateway's pyramid geometry, the gates of cthresh 0 and
-// dthresh 0, the candidate array sized as the detector sizes it, and the
-// stages in the detector's order.
+// or followed on its own: the gateway's pyramid geometry, the contrast gate of
+// cthresh 0, the decision gate of dthresh 0 unless another is given, the
+// candidate array sized as the detector sizes it, and the stages in the
+// detector's order.
 
 #include <memory>
 #include <vector>
 
 #include "common/detectionlist.h"
 #include "common/finaldetectionlist.h"
+#include "merge/mergecore.h"
 #include "pyramid/blobspace.h"
 
 // The pyramid the gateway builds on width x height bytes.
@@ -34,15 +36,16 @@ int defaultdgate();
 // Stage 1: the window scan that fills the candidate list.
 void runscan(Blobspace& bs, DetectionList& cands);
 
-// Stage stagelist[i] over the chain. False, without running it, when the
-// chain is empty: the detector stops there.
-bool runlisted(int i, Blobspace& bs, DetectionList& cands);
+// Stage stagelist[i] over the chain, the last stage with dgate. False,
+// without running it, when the chain is empty: the detector stops there.
+bool runlisted(int i, Blobspace& bs, DetectionList& cands, int dgate = defaultdgate());
 
 // Stages 2 to 24 as the detector runs them after the scan.
 void runlaterstages(Blobspace& bs, DetectionList& cands);
 
-// The grouping step as the detector runs it on the surviving candidates.
-void runmerge(DetectionList& cands, FinalDetectionList& finals);
+// The grouping step as the detector runs it on the surviving candidates; the
+// trace, when given, is filled only when merge runs.
+void runmerge(DetectionList& cands, FinalDetectionList& finals, MergeTrace* trace = nullptr);
 
 // The candidate list right after the scan, when records 0 .. count - 1 are
 // the chain in order; restore puts it back for another run of the stages.

@@ -6,7 +6,6 @@
 #include "detector/gates.h"
 #include "detector/stagelist.h"
 #include "detector/stages.h"
-#include "merge/mergecore.h"
 
 std::unique_ptr<Blobspace> buildpyramid(const unsigned char* view, int width, int height)
 {
@@ -42,11 +41,11 @@ void runscan(Blobspace& bs, DetectionList& cands)
     stage1(&bs, &cands, defaultcgate(), nullptr, nullptr, nullptr, nullptr);
 }
 
-bool runlisted(int i, Blobspace& bs, DetectionList& cands)
+bool runlisted(int i, Blobspace& bs, DetectionList& cands, int dgate)
 {
     if (cands.count <= 0)
         return false;
-    stagelist[i].run(&bs, &cands, defaultdgate());
+    stagelist[i].run(&bs, &cands, dgate);
     return true;
 }
 
@@ -57,11 +56,11 @@ void runlaterstages(Blobspace& bs, DetectionList& cands)
             return;
 }
 
-void runmerge(DetectionList& cands, FinalDetectionList& finals)
+void runmerge(DetectionList& cands, FinalDetectionList& finals, MergeTrace* trace)
 {
     finals.count = 0;
     if (cands.count != 0)
-        merge(&cands, &finals);
+        merge(&cands, &finals, trace);
 }
 
 void ScanCopy::save(const DetectionList& cands)

@@ -1,0 +1,120 @@
+// Whole detections on images 32767 pixels long whose face lies at the far
+// end, where the boxes of the last windows reach past 32767.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "detector/detector.h"
+#include "graymap.h"
+#include "mergereference.h"
+#include "pyramid/blobspace.h"
+
+#if defined(TOVRINAL_PHOTO_LOADER)
+#include "tools/photo/photo.h"
+#endif
+
+namespace {
+
+const int longest = 32767;
+
+struct Outcome {
+    std::vector<Cand> survivors;
+    std::vector<Box> finals;
+};
+
+// One detection on a pyramid buffer (width x height, row-major).
+Outcome detect(int width, int height, const std::vector<unsigned char>& buffer, float dthresh)
+{
+    Blobspace bs(width, height, 3, 5, 5, 2);
+    bs.initialize(buffer.data(), imtype_gray8);
+    Detector d;
+    d.run(&bs, 0.0f, dthresh);
+    return {chaincandidates(*d.cands), finalboxes(*d.finals)};
+}
+
+// Largest right box edge among the surviving windows, formed as merge forms it.
+int rightmostedge(const std::vector<Cand>& cands)
+{
+    int edge = -1;
+    for (const Cand& c : cands) {
+        double s = (double)(float)std::pow(2.0, c.level / 3.0);
+        edge = std::max(edge, (int)((c.x + 0.5) * s + 0.5) + (int)(10.5 * s));
+    }
+    return edge;
+}
+
+// Checks a run whose face is expected near (x, y) with half-size about r:
+// some box passes 32767, the groups are those of the reference merge, the
+// face is reported, and a second run gives the same.
+void expectfaceatfarend(int width, int height, const std::vector<unsigned char>& buffer,
+                        float dthresh, int x, int y, int r)
+{
+    Outcome first = detect(width, height, buffer, dthresh);
+    ASSERT_GT(rightmostedge(first.survivors), longest) << "no box reaches past 32767";
+    EXPECT_EQ(first.finals, bruteforce(first.survivors));
+    bool face = false;
+    for (const Box& b : first.finals)
+        if (b.members >= 2 && std::abs(b.x - x) <= r / 4 && std::abs(b.y - y) <= r / 4 &&
+            std::abs(b.rx - r) <= r / 4)
+            face = true;
+    EXPECT_TRUE(face) << "no group of two or more windows at the face among "
+                      << ::testing::PrintToString(first.finals);
+    Outcome second = detect(width, height, buffer, dthresh);
+    EXPECT_EQ(second.finals, first.finals);
+}
+
+TEST(LargestImage, SamplePhotoFaceAtTheFarEnd)
+{
+    Graymap sample;
+    if (!readgraymap(std::string(TOVRINAL_SOURCE_DIR) + "/tools/sample/astronaut.pgm", sample))
+        GTEST_SKIP() << "sample photo tools/sample/astronaut.pgm not found";
+    // Photo rows 0 to 85 (down to the chin) enlarged three times, photo
+    // columns 70 to 155, as the last 258 rows of an image 32767 rows long:
+    // the face windows of level 8 sit at the level's last centres.
+    const int height = 256;
+    const int rows = 3 * 86;
+    std::vector<unsigned char> buffer((size_t)longest * height, 0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < height; ++c)
+            buffer[(size_t)c * longest + (longest - rows + r)] =
+                sample.pixels[(size_t)(r / 3) * sample.width + (c + 210) / 3];
+    expectfaceatfarend(longest, height, buffer, 0.0f, 32701, 127, 66);
+}
+
+#if defined(TOVRINAL_PHOTO_LOADER)
+TEST(LargestImage, ValidationPhotoFaceAtTheFarEnd)
+{
+    const std::string path = std::string(TOVRINAL_DATA) + "/validation/caltech/00035.jpg";
+    Photo photo;
+    std::string error;
+    if (!loadphoto(path, photo, error))
+        GTEST_SKIP() << "validation photo not found: " << path;
+    ASSERT_GE(photo.width, 480);
+    ASSERT_GE(photo.height, 221);
+    // Photo columns 250 to 480 and its top rows as the last rows of a matrix
+    // 32767 rows long (in the pyramid, x is the matrix row), from the first
+    // matrix row given; the face then lies about 70 rows above the end.
+    const int height = 231;
+    struct Case {
+        int firstrow;  // 1-based matrix row of the photo's first row
+        float dthresh;
+        int x, y, r;  // the face group expected
+    } cases[] = {
+        {32547, 10.0f, 32696, 133, 53},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from row " << c.firstrow << ", dthresh " << c.dthresh);
+        const int rows = longest - c.firstrow + 1;
+        std::vector<unsigned char> buffer((size_t)longest * height, 0);
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < height; ++col)
+                buffer[(size_t)col * longest + (c.firstrow - 1 + r)] = photo.at(col + 249, r);
+        expectfaceatfarend(longest, height, buffer, c.dthresh, c.x, c.y, c.r);
+    }
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// What real photos do to a face that clean crops do not: a tone curve,
+// light from one side, low contrast, lens blur, sensor noise and JPEG
+// compression at the size the face is seen at. Each is drawn at random per
+// canvas, so the positives span the variety of ordinary photos.
+
+#include "rng.h"
+#include "tools/photo/photo.h"
+
+struct DegradeOptions {
+    double gammaspread = 0.5;   // gamma within exp(+-ln(1 + spread))
+    double maxlight = 0.6;      // largest brightness change across the face, as a share
+    double mincontrast = 0.35;  // contrast factor drawn within [min, 1.15]
+    double maxbias = 30;        // brightness offset, gray levels
+    double maxblur = 1.0;       // Gaussian sigma in pixels, drawn for half the canvases
+    double maxnoise = 6;        // Gaussian noise sigma in gray levels, for half the canvases
+    int minquality = 30;        // JPEG quality range, for most canvases
+    int maxquality = 95;
+    double jpegshare = 0.75;
+};
+
+struct Degradation {
+    double gamma = 1;
+    double light = 0;          // brightness change per face size along (lightx, lighty)
+    double lightx = 1, lighty = 0;
+    double contrast = 1, bias = 0;
+    double blur = 0, noise = 0;
+    int quality = 0;           // 0: no JPEG
+};
+
+Degradation drawdegradation(Random& rng, const DegradeOptions& o);
+
+// Applies d to p; the light changes around (col, row) over a face of this
+// size. Noise draws come from rng.
+void degradephoto(Photo& p, const Degradation& d, double col, double row, double size, Random& rng);
+
+// Gaussian blur in place (separable, borders clamped).
+void blurphoto(Photo& p, double sigma);
