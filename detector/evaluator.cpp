@@ -3,6 +3,7 @@
 #include "evaluator.h"
 
 #include "stagebatch.h"
+#include "stagelist.h"
 #include "stagewalk.h"
 #include "x86vectors.h"
 
@@ -70,4 +71,11 @@ void runstagewith(StageEvaluator e, Blobspace* bs, DetectionList* list, const St
 void runstage(Blobspace* bs, DetectionList* list, const StageTable& t, int cutoff)
 {
     runstagewith(fastestevaluator(), bs, list, t, cutoff);
+}
+
+void detectwith(StageEvaluator e, Blobspace* bs, DetectionList* list, int cgate, int dgate)
+{
+    stage1with(e, bs, list, cgate);
+    for (int i = 0; i < stagecount && list->count > 0; ++i)
+        runstagewith(e, bs, list, *stagelist[i].table, listedcutoff(stagelist[i], dgate));
 }

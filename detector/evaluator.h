@@ -31,3 +31,8 @@ void runstagewith(StageEvaluator e, Blobspace* bs, DetectionList* list, const St
 // vector ones score the coarse pixels row by row before they visit the
 // windows. Both leave the same list.
 void stage1with(StageEvaluator e, Blobspace* bs, DetectionList* list, int cgate);
+
+// The cascade of detect with the given evaluator, which must be supported:
+// stage1with, then runstagewith for each stage of the stage list with the
+// cutoff of listedcutoff, while candidates remain.
+void detectwith(StageEvaluator e, Blobspace* bs, DetectionList* list, int cgate, int dgate);

@@ -3,7 +3,10 @@
 #include <sstream>
 #include <vector>
 
+#include "detector/capacity.h"
 #include "detector/detector.h"
+#include "detector/evaluator.h"
+#include "detector/gates.h"
 #include "mergereference.h"
 #include "pyramid/blobspace.h"
 
@@ -24,6 +27,34 @@ Run detectonce(const FuzzImage& img, Detector& detector)
     bs.initialize(img.pixels.data(), imtype_gray8);
     detector.run(&bs, 0.0f, img.dthresh);
     return {chaincandidates(*detector.cands), finalboxes(*detector.finals)};
+}
+
+// The windows that survive the cascade with the scalar stage evaluator, the
+// reference of the vector ones that the detector uses where it can.
+std::vector<Cand> scalarsurvivors(const FuzzImage& img)
+{
+    Blobspace bs(img.width, img.height, 3, 5, 5, 2);
+    bs.initialize(img.pixels.data(), imtype_gray8);
+    DetectionList list{0, nullptr, 0, -1};
+    struct Release {
+        DetectionList& l;
+        ~Release() { delete[] l.data; }
+    } release{list};
+    const int estimate = estimatecapacity(&bs);
+    if (estimate > 0)
+        replacecandidates(&list, estimate);
+    detectwith(StageEvaluator::scalar, &bs, &list, contrastgate(0.0f), decisiongate(img.dthresh));
+    return chaincandidates(list);
+}
+
+bool samewindows(const std::vector<Cand>& a, const std::vector<Cand>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].level != b[i].level)
+            return false;
+    return true;
 }
 
 std::string describe(const std::vector<Box>& boxes)
@@ -58,6 +89,10 @@ std::string checkdetection(const FuzzImage& img)
             fail << "box " << b << " out of shape or outside the image";
             return fail.str();
         }
+    }
+    if (!samewindows(scalarsurvivors(img), first.survivors)) {
+        fail << "the scalar stage evaluator leaves other windows than the detector's";
+        return fail.str();
     }
     if (first.survivors.size() <= referencelimit) {
         std::vector<Box> reference = bruteforce(first.survivors);

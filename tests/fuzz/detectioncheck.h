@@ -1,6 +1,7 @@
 #pragma once
-// What the fuzzer asserts of one input: the detection runs, its merged boxes
-// lie in the image, they are the groups that testing every pair of surviving
+// What the fuzzer asserts of one input: the detection runs, the scalar stage
+// evaluator leaves the same windows as the detector, its merged boxes lie in
+// the image, they are the groups that testing every pair of surviving
 // windows gives, and a second run on the same Detector gives the same boxes.
 
 #include <string>

@@ -48,7 +48,7 @@ std::vector<Window> chainof(const DetectionList& l)
 }
 
 // The detection as the plug-in runs it (thresholds 0), with evaluator e.
-Trace detectwith(StageEvaluator e, const Photo& p)
+Trace tracedetection(StageEvaluator e, const Photo& p)
 {
     const std::vector<unsigned char> view = pyramidview(p, false);
     Blobspace bs(p.height, p.width, 3, 5, 5, 2);
@@ -113,11 +113,11 @@ int main(int argc, char** argv)
             return 1;
         }
         ++photos;
-        const Trace want = detectwith(StageEvaluator::scalar, p);
+        const Trace want = tracedetection(StageEvaluator::scalar, p);
         candidates += static_cast<long>(want.chains.front().size());
         boxes += static_cast<long>(want.boxes.size());
         for (StageEvaluator e : others) {
-            const Trace got = detectwith(e, p);
+            const Trace got = tracedetection(e, p);
             for (size_t s = 0; s < want.chains.size() || s < got.chains.size(); ++s) {
                 const bool same = s < want.chains.size() && s < got.chains.size() &&
                                   got.chains[s] == want.chains[s];
