@@ -8,23 +8,9 @@
 
 #if TOVRINAL_X86_VECTORS
 
-#include <emmintrin.h>
+#include "sse2ops.h"
 
 #define SSE2 __attribute__((target("sse2")))
-
-namespace {
-
-// The low 32 bits of a x b per lane, which are the signed product whenever
-// it fits; aodd holds the lanes 1 and 3 of a in the lanes 0 and 2.
-SSE2 inline __m128i mullo(__m128i a, __m128i aodd, __m128i b)
-{
-    const __m128i even = _mm_mul_epu32(a, b);    // lanes 0, 2 as 64-bit products
-    const __m128i odd = _mm_mul_epu32(aodd, b);  // lanes 1, 3
-    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-}
-
-}  // namespace
 
 // Every stump adds below, and above - below where the test holds: the same
 // sum in 32-bit wrap-around arithmetic, which is exact since no score

@@ -7,27 +7,11 @@
 
 #if TOVRINAL_X86_VECTORS
 
-#include <emmintrin.h>
+#include "sse2ops.h"
 
 #define SSE2 __attribute__((target("sse2")))
 
 namespace {
-
-// The low 32 bits of a x b per lane; aodd holds the lanes 1 and 3 of a in
-// the lanes 0 and 2.
-SSE2 inline __m128i mullo(__m128i a, __m128i aodd, __m128i b)
-{
-    const __m128i even = _mm_mul_epu32(a, b);
-    const __m128i odd = _mm_mul_epu32(aodd, b);
-    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-}
-
-// Where mask is set a, elsewhere b.
-SSE2 inline __m128i pick(__m128i mask, __m128i a, __m128i b)
-{
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
 
 SSE2 inline void eightcells(const short* plane, const int* contrast, int stride, const StageTable& t,
                             __m128i cgate, int* cells)
