@@ -9,8 +9,8 @@
 
 enum class StageEvaluator {
     scalar,  // one candidate and one stump at a time
-    sse2,    // batches of eight candidates, plane values loaded one by one
-    avx2,    // batches of eight candidates, plane values gathered
+    sse2,    // batches of eight candidates in two 128-bit registers
+    avx2,    // batches of eight candidates in one 256-bit register
 };
 
 // Whether this build and this CPU can run e (scalar always can).
