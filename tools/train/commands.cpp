@@ -96,6 +96,7 @@ int stagecommand(const Options& o)
     fit.boost = readboost(o);
     fit.hitrate = o.real("hitrate", fit.hitrate);
     fit.perface = o.text("calibrate", "faces") != "windows";
+    fit.votescale = o.real("votescale", 1.0);
     const int dgate = static_cast<int>(o.integer("dgate", decisiongate(0.0f)));
     const int maxpositives = static_cast<int>(o.integer("positives", 0));
     const int negatives = static_cast<int>(o.integer("negatives", 0));

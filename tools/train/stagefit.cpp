@@ -2,7 +2,9 @@
 
 #include "stagefit.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -77,6 +79,25 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
     std::vector<Stump> table;
     if (!assembletable(shape, out.boost.chosen, out.boost.pinned, table, error))
         return false;
+
+    if (s.votescale != 1.0) {
+        for (size_t i = 0; i < table.size(); ++i) {
+            bool pinnedvotes = false;
+            for (const PinnedRow& r : profile.pinned)
+                pinnedvotes |= r.row == static_cast<int>(i) + 1 && (r.above != anyvalue || r.below != anyvalue);
+            if (pinnedvotes)
+                continue;
+            Stump& row = table[i];
+            const bool positiveabove = row.above > row.below;
+            long long a = std::llround(row.above * s.votescale), b = std::llround(row.below * s.votescale);
+            row.above = static_cast<int>(std::max<long long>(profile.abovemin, std::min<long long>(profile.abovemax, a)));
+            row.below = static_cast<int>(std::max<long long>(profile.belowmin, std::min<long long>(profile.belowmax, b)));
+            if (row.above == 0 || row.below == 0 || (row.above > row.below) != positiveabove) {
+                row.above = positiveabove ? std::max(1, row.above) : std::min(-1, row.above);
+                row.below = positiveabove ? std::min(-1, row.below) : std::max(1, row.below);
+            }
+        }
+    }
 
     // The level that keeps the wanted share of held-out positives.
     FeatureStage raw;

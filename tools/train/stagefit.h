@@ -25,6 +25,9 @@ struct FitSettings {
     // Calibrate per face: the share is of held-out faces (canvases) that reach
     // the stage with two or more windows and keep two, rather than of windows.
     bool perface = true;
+    // Factor on every vote the stage chose before calibration: spreads the
+    // last stage's scores so that the user's threshold moves in finer steps.
+    double votescale = 1.0;
     int target = 0;          // the score level that the calibrated stage compares with
 };
 
