@@ -45,25 +45,6 @@ std::string optionline(const Options& o)
     return s.empty() ? " (defaults)" : s;
 }
 
-bool loadscanstats(const std::string& path, ScanStats& s)
-{
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f)
-        return false;
-    const bool ok = std::fscanf(f, "%d %d %lld %lld %d", &s.scans, &s.scanstotal, &s.windows, &s.survivors,
-                                &s.kept) == 5;
-    std::fclose(f);
-    return ok;
-}
-
-void savescanstats(const std::string& path, const ScanStats& s)
-{
-    if (FILE* f = std::fopen(path.c_str(), "w")) {
-        std::fprintf(f, "%d %d %lld %lld %d\n", s.scans, s.scanstotal, s.windows, s.survivors, s.kept);
-        std::fclose(f);
-    }
-}
-
 }  // namespace
 
 int poolcommand(const Options& o)

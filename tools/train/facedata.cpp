@@ -34,8 +34,13 @@ double mouthsideways(const FaceRecord& f)
     return ((f.mx - cx) * ux + (f.my - cy) * uy) / (d * d);
 }
 
-static bool loadset(const std::string& datadir, const std::string& name, int source,
-                    std::vector<FaceRecord>& out, std::string& error)
+namespace {
+
+// Reads the face rows of a CSV below faces/: each row's file becomes its path,
+// and fill takes the rest from the row's fields.
+template <class Fill>
+bool readfacecsv(const std::string& datadir, const std::string& name, size_t columns, int source,
+                 std::vector<FaceRecord>& out, std::string& error, Fill fill)
 {
     const std::string csv = datadir + "/faces/" + name + ".csv";
     std::ifstream in(csv);
@@ -50,7 +55,7 @@ static bool loadset(const std::string& datadir, const std::string& name, int sou
         if (line.empty())
             continue;
         const std::vector<std::string> f = splitcsv(line);
-        if (f.size() < 8) {
+        if (f.size() < columns) {
             error = csv + ": short row " + std::to_string(row + 1);
             return false;
         }
@@ -58,62 +63,51 @@ static bool loadset(const std::string& datadir, const std::string& name, int sou
         r.source = source;
         r.row = row++;
         r.path = datadir + "/faces/" + f[0];
-        r.person = f[1];
-        double v[6];
-        for (int k = 0; k < 6; ++k)
-            v[k] = std::strtod(f[2 + k].c_str(), nullptr);
-        r.lex = v[0];
-        r.ley = v[1];
-        r.rex = v[2];
-        r.rey = v[3];
-        r.mx = v[4];
-        r.my = v[5];
-        r.heldout = heldoutperson(source, r.person);
+        fill(f, r);
         out.push_back(r);
     }
     return true;
 }
 
+// Eyes and mouth from the given columns: lex, ley, rex, rey, mx, my.
+void readpoints(const std::vector<std::string>& f, const int (&columns)[6], FaceRecord& r)
+{
+    double v[6];
+    for (int k = 0; k < 6; ++k)
+        v[k] = std::strtod(f[columns[k]].c_str(), nullptr);
+    r.lex = v[0];
+    r.ley = v[1];
+    r.rex = v[2];
+    r.rey = v[3];
+    r.mx = v[4];
+    r.my = v[5];
+}
+
+// A crop set: file,person,lex,ley,rex,rey,mx,my.
+bool loadset(const std::string& datadir, const std::string& name, int source, std::vector<FaceRecord>& out,
+             std::string& error)
+{
+    return readfacecsv(datadir, name, 8, source, out, error,
+                       [source](const std::vector<std::string>& f, FaceRecord& r) {
+                           r.person = f[1];
+                           readpoints(f, {2, 3, 4, 5, 6, 7}, r);
+                           r.heldout = heldoutperson(source, r.person);
+                       });
+}
+
+}  // namespace
+
 bool loadphotofaces(const std::string& datadir, std::vector<FaceRecord>& out, std::string& error)
 {
     out.clear();
-    const std::string csv = datadir + "/faces/300w.csv";
-    std::ifstream in(csv);
-    if (!in) {
-        error = "cannot read " + csv;
-        return false;
-    }
-    std::string line;
-    std::getline(in, line);  // header: file,lex,ley,rex,rey,nx,ny,mx,my
-    int row = 0;
-    while (std::getline(in, line)) {
-        if (line.empty())
-            continue;
-        const std::vector<std::string> f = splitcsv(line);
-        if (f.size() < 9) {
-            error = csv + ": short row " + std::to_string(row + 1);
-            return false;
-        }
-        FaceRecord r;
-        r.source = source_300w;
-        r.row = row++;
-        r.path = datadir + "/faces/" + f[0];
-        r.person = f[0];
-        const int columns[6] = {1, 2, 3, 4, 7, 8};
-        double v[6];
-        for (int k = 0; k < 6; ++k)
-            v[k] = std::strtod(f[columns[k]].c_str(), nullptr);
-        r.lex = v[0];
-        r.ley = v[1];
-        r.rex = v[2];
-        r.rey = v[3];
-        r.mx = v[4];
-        r.my = v[5];
-        // The photo decides: its other faces never train while one is held out.
-        r.heldout = mix64(hashtext("300w:" + r.person)) % 5 == 0;
-        out.push_back(r);
-    }
-    return true;
+    // file,lex,ley,rex,rey,nx,ny,mx,my
+    return readfacecsv(datadir, "300w", 9, source_300w, out, error,
+                       [](const std::vector<std::string>& f, FaceRecord& r) {
+                           r.person = f[0];
+                           readpoints(f, {1, 2, 3, 4, 7, 8}, r);
+                           // The photo decides: its other faces never train while one is held out.
+                           r.heldout = mix64(hashtext("300w:" + r.person)) % 5 == 0;
+                       });
 }
 
 bool loadfaces(const std::string& datadir, std::vector<FaceRecord>& out, std::string& error)

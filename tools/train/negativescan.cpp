@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "detector/gates.h"
 #include "detector/stages.h"
@@ -11,6 +12,25 @@
 #include "facedata.h"
 #include "tools/photo/photo.h"
 #include "rng.h"
+
+bool loadscanstats(const std::string& path, ScanStats& s)
+{
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f)
+        return false;
+    const bool ok = std::fscanf(f, "%d %d %lld %lld %d", &s.scans, &s.scanstotal, &s.windows, &s.survivors,
+                                &s.kept) == 5;
+    std::fclose(f);
+    return ok;
+}
+
+void savescanstats(const std::string& path, const ScanStats& s)
+{
+    if (FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fprintf(f, "%d %d %lld %lld %d\n", s.scans, s.scanstotal, s.windows, s.survivors, s.kept);
+        std::fclose(f);
+    }
+}
 
 uint64_t scanfingerprint(const std::string& datadir, const ScanOptions& o, uint64_t tables)
 {

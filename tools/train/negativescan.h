@@ -31,6 +31,10 @@ struct ScanStats {
     int kept = 0;
 };
 
+// The counts of a scan, kept in a text file beside its cached windows.
+bool loadscanstats(const std::string& path, ScanStats& s);
+void savescanstats(const std::string& path, const ScanStats& s);
+
 uint64_t scanfingerprint(const std::string& datadir, const ScanOptions& o, uint64_t tables);
 
 // Whether a negative photo belongs to the held-out share (1 in `holdout`).

@@ -46,14 +46,7 @@ bool measureyardstick(const WindowSet& pool, const FeatureCascade& cascade, cons
     if (!error.empty())
         return false;
     ScanStats st;
-    if (cached) {
-        if (FILE* f = std::fopen((cachepath + ".txt").c_str(), "r")) {
-            cached = std::fscanf(f, "%lld %lld", &st.windows, &st.survivors) == 2;
-            std::fclose(f);
-        } else {
-            cached = false;
-        }
-    }
+    cached = cached && loadscanstats(cachepath + ".txt", st);
     if (!cached) {
         // Every held-out scan, so that the rate counts all of their windows.
         if (!scannegatives(datadir, before, scan, negs, st, error))
@@ -69,10 +62,7 @@ bool measureyardstick(const WindowSet& pool, const FeatureCascade& cascade, cons
         }
         if (!savewindows(cachepath, negs, fp, error))
             return false;
-        if (FILE* f = std::fopen((cachepath + ".txt").c_str(), "w")) {
-            std::fprintf(f, "%lld %lld\n", st.windows, st.survivors);
-            std::fclose(f);
-        }
+        savescanstats(cachepath + ".txt", st);
     }
     out.windows = st.windows;
     out.reaching = st.survivors;
