@@ -46,6 +46,10 @@ void resize(int w, int h, float f, int tw, int th, const short* src, short* dst)
     }
 }
 
+// The means are rounded as written in double precision, S x 0.25 + 0.5 and
+// S x 0.5 + 0.5 truncated toward zero; both products and sums are exact in
+// double, so the integer quotients (S + 2) / 4 and (S + 1) / 2, which also
+// truncate toward zero, are the same values for every input.
 void halfsize(int w, int h, const short* src, short* dst)
 {
     int wo = w / 2;
@@ -58,11 +62,11 @@ void halfsize(int w, int h, const short* src, short* dst)
         short* out = dst + static_cast<std::size_t>(r) * w2;
         for (int c = 0; c < wo; ++c) {
             int s4 = a[2 * c] + a[2 * c + 1] + b[2 * c] + b[2 * c + 1];
-            out[c] = static_cast<short>(static_cast<int>(static_cast<double>(s4) * 0.25 + 0.5));
+            out[c] = static_cast<short>((s4 + 2) / 4);
         }
         if (w % 2 != 0) {
             int s2 = a[w - 1] + b[w - 1];
-            out[wo] = static_cast<short>(static_cast<int>(static_cast<double>(s2) * 0.5 + 0.5));
+            out[wo] = static_cast<short>((s2 + 1) / 2);
         }
     }
 
@@ -71,7 +75,7 @@ void halfsize(int w, int h, const short* src, short* dst)
         short* out = dst + static_cast<std::size_t>(ho) * w2;
         for (int c = 0; c < wo; ++c) {
             int s2 = last[2 * c] + last[2 * c + 1];
-            out[c] = static_cast<short>(static_cast<int>(static_cast<double>(s2) * 0.5 + 0.5));
+            out[c] = static_cast<short>((s2 + 1) / 2);
         }
         if (w % 2 != 0)
             out[wo] = last[w - 1];
