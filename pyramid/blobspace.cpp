@@ -2,6 +2,7 @@
 
 #include "pyramid/blobspace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,34 @@ std::size_t elements(int w, int h)
     if (uw != 0 && uh > SIZE_MAX / uw)
         return SIZE_MAX;
     return uw * uh;
+}
+
+// Sets to zero every element of a (w + 8) x (h + 8) allocation except the
+// rows ry .. h - ry - 1 and columns rx .. w - rx - 1 of the plane inside it,
+// which the caller writes before anything reads them. When the plane is
+// narrower than 2 rx + 1 or lower than 2 ry + 1, that region is empty and
+// everything is zeroed.
+template <class T>
+void zerooutside(T* buf, int w, int h, int rx, int ry)
+{
+    const std::size_t total = paddedelements(w, h);
+    const std::size_t lead = leadmargin(w);
+    if (w < 2 * rx + 1 || h < 2 * ry + 1) {
+        std::fill(buf, buf + total, T(0));
+        return;
+    }
+    const std::size_t row = static_cast<std::size_t>(w);
+    const std::size_t inner = row - 2 * static_cast<std::size_t>(rx);
+    // Up to the first written element; then from the end of each written row
+    // to the start of the next; then from the end of the last to the end.
+    T* const plane = buf + lead;
+    T* gap = buf;
+    for (int y = ry; y < h - ry; ++y) {
+        T* const start = plane + static_cast<std::size_t>(y) * row + rx;
+        std::fill(gap, start, T(0));
+        gap = start + inner;
+    }
+    std::fill(gap, buf + total, T(0));
 }
 
 // 0.5 raised to the power num / den, with the exponent as a double quotient.
@@ -98,11 +127,12 @@ Blobspace::Blobspace(int w, int h, int scales, int stdrx, int stdry, int stdleve
                 height[k] = static_cast<int>(std::ceil(static_cast<double>(height[s]) * p));
             }
 
+            // initialize writes every pixel of a plane before anything reads
+            // it, so only the margins are zeroed here.
             std::size_t n = paddedelements(width[k], height[k]);
-            imagebuf[k] = new short[n]();
+            imagebuf[k] = new short[n];
             image[k] = imagebuf[k] + leadmargin(width[k]);
-            stdbuf[k] = new int[n]();
-            stdplane[k] = stdbuf[k] + leadmargin(width[k]);
+            zerooutside(imagebuf[k], width[k], height[k], 0, 0);
 
             if (k == 0)
                 maplength = width[0] > height[0] ? width[0] : height[0];
@@ -125,6 +155,18 @@ Blobspace::Blobspace(int w, int h, int scales, int stdrx, int stdry, int stdleve
         for (int k = stdlevel; k < levels; ++k)
             if (2 * stdrx + 1 <= width[k] && 2 * stdry + 1 <= height[k])
                 stdlast = k;
+    }
+
+    // Contrast planes from stdfirst on; initialize writes the window centres
+    // of those up to stdlast, and everything else in them stays zero.
+    for (int k = stdfirst; k < levels; ++k) {
+        const std::size_t n = paddedelements(width[k], height[k]);
+        stdbuf[k] = new int[n];
+        stdplane[k] = stdbuf[k] + leadmargin(width[k]);
+        if (usestd && k <= stdlast)
+            zerooutside(stdbuf[k], width[k], height[k], stdrx, stdry);
+        else
+            std::fill(stdbuf[k], stdbuf[k] + n, 0);
     }
     unwind.owner = nullptr;
 }

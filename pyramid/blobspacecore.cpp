@@ -46,6 +46,10 @@ void resize(int w, int h, float f, int tw, int th, const short* src, short* dst)
     }
 }
 
+// The means are rounded as written in double precision, S x 0.25 + 0.5 and
+// S x 0.5 + 0.5 truncated toward zero; both products and sums are exact in
+// double, so the integer quotients (S + 2) / 4 and (S + 1) / 2, which also
+// truncate toward zero, are the same values for every input.
 void halfsize(int w, int h, const short* src, short* dst)
 {
     int wo = w / 2;
@@ -58,11 +62,11 @@ void halfsize(int w, int h, const short* src, short* dst)
         short* out = dst + static_cast<std::size_t>(r) * w2;
         for (int c = 0; c < wo; ++c) {
             int s4 = a[2 * c] + a[2 * c + 1] + b[2 * c] + b[2 * c + 1];
-            out[c] = static_cast<short>(static_cast<int>(static_cast<double>(s4) * 0.25 + 0.5));
+            out[c] = static_cast<short>((s4 + 2) / 4);
         }
         if (w % 2 != 0) {
             int s2 = a[w - 1] + b[w - 1];
-            out[wo] = static_cast<short>(static_cast<int>(static_cast<double>(s2) * 0.5 + 0.5));
+            out[wo] = static_cast<short>((s2 + 1) / 2);
         }
     }
 
@@ -71,7 +75,7 @@ void halfsize(int w, int h, const short* src, short* dst)
         short* out = dst + static_cast<std::size_t>(ho) * w2;
         for (int c = 0; c < wo; ++c) {
             int s2 = last[2 * c] + last[2 * c + 1];
-            out[c] = static_cast<short>(static_cast<int>(static_cast<double>(s2) * 0.5 + 0.5));
+            out[c] = static_cast<short>((s2 + 1) / 2);
         }
         if (w % 2 != 0)
             out[wo] = last[w - 1];
@@ -79,11 +83,14 @@ void halfsize(int w, int h, const short* src, short* dst)
 }
 
 // Contrast plane: 128 x the standard deviation of the nx x ny window around
-// every pixel far enough from the border. Column sums move down one row at a
-// time (a ring of ny + 1 rows holds the squares of the rows in the band), and
-// the window sums slide along each row, so the cost per pixel does not depend
-// on the window size. For gray inputs every running sum is an integer below
-// 2^24, so the single-precision sums are exact.
+// every pixel far enough from the border. Column sums of values and of
+// squares move down one row at a time, and the window sums slide along each
+// row, so the cost per pixel does not depend on the window size. The input
+// holds gray values (0 to 255): with windows of the pyramid's size every sum
+// is an integer below 2^24, so these integer sums equal the single-precision
+// running sums of the reference form exactly, and only the last step, the
+// standard deviation from the window's sum and sum of squares, is in single
+// precision.
 void stddev(int w, int h, int rx, int ry, const short* src, int* dst)
 {
     const int nx = 2 * rx + 1;
@@ -95,52 +102,48 @@ void stddev(int w, int h, int rx, int ry, const short* src, int* dst)
     const float scale = std::sqrt(invn) * 128.0f;
 
     const std::size_t row = static_cast<std::size_t>(w);
-    AlignedBuffer<int> ring(static_cast<std::size_t>(ny + 1) * row);
     AlignedBuffer<int> colsum(row);
-    AlignedBuffer<float> colsq(row);
-    AlignedBuffer<float> a(row);
-    AlignedBuffer<float> b(row);
+    AlignedBuffer<int> colsq(row);
+    AlignedBuffer<int> s(row);  // window sums along the current row
+    AlignedBuffer<int> q(row);  // window sums of squares
 
     auto pixels = [&](int y) { return src + static_cast<std::size_t>(y) * row; };
-    auto ringrow = [&](int i) { return ring.data + static_cast<std::size_t>(i) * row; };
 
     for (int x = 0; x < w; ++x) {
         colsum[x] = 0;
-        colsq[x] = 0.0f;
+        colsq[x] = 0;
     }
     for (int y = 0; y < ny; ++y) {
         const short* p = pixels(y);
-        int* sq = ringrow(y);
         for (int x = 0; x < w; ++x) {
-            sq[x] = p[x] * p[x];
             colsum[x] += p[x];
+            colsq[x] += p[x] * p[x];
         }
-        for (int x = 0; x < w; ++x)
-            colsq[x] = static_cast<float>(sq[x]) + colsq[x];
     }
 
-    int s = 0;
-    int q = 0;
-    for (int x = 0; x < nx; ++x) {
-        s += colsum[x];
-        q = static_cast<int>(static_cast<float>(q) + colsq[x]);
-    }
-
-    int e = ny;  // ring row that receives the next entering row
     const int lasty = h - ry - 1;
     const int lastx = w - rx - 1;
     for (int y = ry; y <= lasty; ++y) {
-        a[rx] = static_cast<float>(s);
-        b[rx] = static_cast<float>(q);
-        for (int x = rx + 1; x <= lastx; ++x) {
-            a[x] = (a[x - 1] - static_cast<float>(colsum[x - rx - 1])) + static_cast<float>(colsum[x + rx]);
-            b[x] = (b[x - 1] - colsq[x - rx - 1]) + colsq[x + rx];
+        int ws = 0;
+        int wq = 0;
+        for (int x = 0; x < nx; ++x) {
+            ws += colsum[x];
+            wq += colsq[x];
         }
-        for (int x = rx; x <= lastx; ++x)
-            a[x] = a[x] * a[x];
+        s[rx] = ws;
+        q[rx] = wq;
+        for (int x = rx + 1; x <= lastx; ++x) {
+            ws += colsum[x + rx] - colsum[x - rx - 1];
+            wq += colsq[x + rx] - colsq[x - rx - 1];
+            s[x] = ws;
+            q[x] = wq;
+        }
         int* out = dst + static_cast<std::size_t>(y) * row;
-        for (int x = rx; x <= lastx; ++x)
-            out[x] = static_cast<int>(std::sqrt(b[x] - invn * a[x]) * scale);
+        for (int x = rx; x <= lastx; ++x) {
+            const float a = static_cast<float>(s[x]);
+            const float aa = a * a;
+            out[x] = static_cast<int>(std::sqrt(static_cast<float>(q[x]) - invn * aa) * scale);
+        }
 
         if (y == lasty)
             break;
@@ -148,20 +151,10 @@ void stddev(int w, int h, int rx, int ry, const short* src, int* dst)
         // Row y + ry + 1 enters the band, row y - ry leaves it.
         const short* in = pixels(y + ry + 1);
         const short* gone = pixels(y - ry);
-        int* sqin = ringrow(e);
-        for (int x = 0; x < w; ++x)
-            sqin[x] = in[x] * in[x];
-        int l = e + 1 > ny ? 0 : e + 1;
-        const int* sqgone = ringrow(l);
         for (int x = 0; x < w; ++x) {
-            colsum[x] = colsum[x] - gone[x] + in[x];
-            colsq[x] = (colsq[x] - static_cast<float>(sqgone[x])) + static_cast<float>(sqin[x]);
+            colsum[x] += in[x] - gone[x];
+            colsq[x] += in[x] * in[x] - gone[x] * gone[x];
         }
-        for (int x = 0; x < nx; ++x) {
-            s = s - gone[x] + in[x];
-            q = q - sqgone[x] + sqin[x];
-        }
-        e = l;
     }
 }
 

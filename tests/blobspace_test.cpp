@@ -38,11 +38,36 @@ void expectmarginszero(const T* buf, const T* plane, int w, int h, const char* w
         }
 }
 
+// Levels below stdfirst have no contrast plane.
 void expectallmarginszero(const Blobspace& bs)
 {
     for (int k = 0; k < bs.levels; ++k) {
         expectmarginszero(bs.imagebuf[k], bs.image[k], bs.width[k], bs.height[k], "image", k);
-        expectmarginszero(bs.stdbuf[k], bs.stdplane[k], bs.width[k], bs.height[k], "contrast", k);
+        if (k < bs.stdfirst) {
+            EXPECT_EQ(bs.stdbuf[k], nullptr) << "level " << k;
+            EXPECT_EQ(bs.stdplane[k], nullptr) << "level " << k;
+        } else {
+            expectmarginszero(bs.stdbuf[k], bs.stdplane[k], bs.width[k], bs.height[k], "contrast", k);
+        }
+    }
+}
+
+// Every contrast plane element that initialize does not write is zero from
+// the start: all of a plane above stdlast, and within stdry rows and stdrx
+// columns of the border up to stdlast.
+void expectcontrastborderszero(const Blobspace& bs)
+{
+    for (int k = bs.stdfirst; k < bs.levels; ++k) {
+        SCOPED_TRACE(::testing::Message() << "contrast level " << k);
+        const int lw = bs.width[k], lh = bs.height[k];
+        for (int y = 0; y < lh; ++y)
+            for (int x = 0; x < lw; ++x) {
+                const bool written = k <= bs.stdlast && x >= bs.stdrx && x < lw - bs.stdrx &&
+                                     y >= bs.stdry && y < lh - bs.stdry;
+                if (!written) {
+                    ASSERT_EQ(bs.stdplane[k][y * lw + x], 0) << "(" << x << ", " << y << ")";
+                }
+            }
     }
 }
 
@@ -84,7 +109,8 @@ TEST(Blobspace, LevelSizesAndContrastRange)
         EXPECT_EQ(bs.stdry, 5);
         EXPECT_EQ(bs.stdfirst, 2);
         EXPECT_EQ(bs.stdlast, c.stdlast);
-        expectallmarginszero(bs);  // a new pyramid is zero throughout
+        expectallmarginszero(bs);
+        expectcontrastborderszero(bs);
     }
 }
 
@@ -117,6 +143,7 @@ TEST(Blobspace, EmptyImageKeepsMarginsAndWritesNothing)
         const unsigned char unused = 99;
         bs.initialize(&unused, imtype_gray8);
         expectallmarginszero(bs);
+        expectcontrastborderszero(bs);
     }
 }
 
@@ -190,6 +217,8 @@ TEST(Blobspace, PlaneLayoutAfterInitialize)
                 bool border = x == 0 || y == 0 || x == lw - 1 || y == lh - 1;
                 ASSERT_GE(v, border ? 0 : -1020);
                 ASSERT_LE(v, border ? 255 : 1020);
+                if (k < bs.stdfirst)
+                    continue;  // no contrast plane
                 int c = bs.stdplane[k][y * lw + x];
                 bool computed = k >= bs.stdfirst && k <= bs.stdlast && x >= 5 && x < lw - 5 &&
                                 y >= 5 && y < lh - 5;
@@ -234,7 +263,9 @@ TEST(Blobspace, InitializeFiltersEachLevelOnceFromGrayValues)
             std::vector<short> laplacian = gray[k];
             blobs(bs.width[k], bs.height[k], laplacian.data());
 
-            ASSERT_EQ(std::vector<int>(bs.stdplane[k], bs.stdplane[k] + n), contrast);
+            if (k >= 2) {
+                ASSERT_EQ(std::vector<int>(bs.stdplane[k], bs.stdplane[k] + n), contrast);
+            }
             ASSERT_EQ(std::vector<short>(bs.image[k], bs.image[k] + n), laplacian);
         }
     }

@@ -154,6 +154,8 @@ TEST(Halfsize, AveragesBlocksAndHandlesOddEdges)
         {2, 3, {4, 6, 8, 10, 1, 2}, {7, 2}},
         // odd width only: last column averaged, half up
         {3, 2, {0, 0, 3, 0, 0, 4}, {0, 4}},
+        // a negative sum, -7: -1.75 + 0.5 truncates toward zero, to -1
+        {2, 2, {-3, -2, -1, -1}, {-1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);

@@ -57,7 +57,7 @@ private:
 
 // Every plane (not its margins) filled with Laplacian-like values: mostly
 // small, some at the extremes of -1020 and 1020, some 0; every contrast plane
-// with values from 0 to 16319.
+// that the level has with values from 0 to 16319.
 void fillrandom(Blobspace& bs, Random& r)
 {
     for (int k = 0; k < bs.levels; ++k) {
@@ -66,7 +66,9 @@ void fillrandom(Blobspace& bs, Random& r)
             const int kind = r.in(0, 9);
             bs.image[k][i] = static_cast<short>(kind == 0 ? 0 : kind == 1 ? (r.in(0, 1) ? 1020 : -1020)
                                                                        : r.in(-300, 300));
-            bs.stdplane[k][i] = r.in(0, 16319);
+            const int contrast = r.in(0, 16319);
+            if (bs.stdplane[k] != nullptr)
+                bs.stdplane[k][i] = contrast;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "detector/stages.h"
 #include "detector/stagewalk.h"
 #include "pyramid/blobspace.h"
+#include "zeroplanes.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TEST(StageOneScan, GateNeedsCgatePlusContrastAbove2011)
     };
     for (const Case& c : cases) {
         Blobspace bs(38, 38, 3, 5, 5, 2);
+        zeroplanes(bs);
         fillplane(bs, 3, 1000);
         // Window (10, 10) of level 0 is the only one on coarse pixel (5, 5).
         // Every other coarse pixel fails the gate; where a gate of 2012 or
@@ -100,6 +102,7 @@ TEST(StageOneScan, WindowsOnOneCoarsePixelShareVerdictAndNorm)
     };
     for (const Case& c : cases) {
         Blobspace bs(38, 38, 3, 5, 5, 2);
+        zeroplanes(bs);
         ASSERT_EQ(bs.scalemap[3][10], 5);
         ASSERT_EQ(bs.scalemap[3][11], 6);
         ASSERT_EQ(bs.scalemap[3][12], 6);
@@ -119,6 +122,7 @@ TEST(StageOneScan, WindowsOnOneCoarsePixelShareVerdictAndNorm)
 TEST(StageOneScan, AppendsInScanOrderAndChainsTheRecords)
 {
     Blobspace bs(38, 38, 3, 5, 5, 2);
+    zeroplanes(bs);
     ASSERT_EQ(bs.levels, 12);
     for (int c = 3; c <= 5; ++c)
         fillplane(bs, c, 1000);
@@ -157,6 +161,7 @@ TEST(StageOneScan, NothingAppendedLeavesFirstAlone)
     const Case cases[] = {{37, 9, -1}, {37, 9, 6}, {38, 12, -1}, {38, 12, 6}, {8, 3, 2}};
     for (const Case& c : cases) {
         Blobspace bs(c.side, c.side, 3, 5, 5, 2);
+        zeroplanes(bs);
         ASSERT_EQ(bs.levels, c.levels);
         for (int k = 0; k < bs.levels; ++k)
             fillplane(bs, k, 1000);  // contrast stays 0: every gate fails
@@ -191,6 +196,7 @@ TEST(StageOneScan, ScoreMustBeAboveCutoff)
     };
     for (const Case& c : cases) {
         Blobspace bs(38, 38, 3, 5, 5, 2);
+        zeroplanes(bs);
         contrastat(bs, 3, 5, 5) = 4096;
         for (int k = 0; k < 24; ++k)
             bs.image[3][(5 + pixels[k][0]) * bs.width[3] + 5 + pixels[k][1]] = c.values[k];

@@ -14,6 +14,7 @@
 #include "detector/stages.h"
 #include "detector/stagewalk.h"
 #include "pyramid/blobspace.h"
+#include "zeroplanes.h"
 #include "graymap.h"
 
 namespace {
@@ -106,6 +107,8 @@ TEST(StageTables, ScoresOfUniformPlanes)
     for (const Case& c : cases) {
         const StageTable& t = *tableofstage(c.stage);
         Blobspace bs(64, 64, 3, 5, 5, 2);
+    zeroplanes(bs);
+        zeroplanes(bs);
         ASSERT_EQ(bs.levels, 12);
         Detection d = {32, 30, 0, 0, -1};
         EXPECT_EQ(stagescore(&bs, d, t), c.nonehold) << "stage " << c.stage;
@@ -145,6 +148,7 @@ StageTable onerow(const StageTable& t, int r)
 TEST(StageTables, RowsOnOnePixelAndSignRows)
 {
     Blobspace bs(64, 64, 3, 5, 5, 2);
+    zeroplanes(bs);
     const Detection base = {32, 30, 0, 4096, -1};
     struct Case {
         int stage, row, dlevel, dy, dx, value, norm, vote;
@@ -185,6 +189,7 @@ TEST(StageTables, RowsOnOnePixelAndSignRows)
 TEST(StageTables, ReadsPastThePlaneEdge)
 {
     Blobspace bs(39, 39, 3, 5, 5, 2);
+    zeroplanes(bs);
     ASSERT_EQ(bs.levels, 12);
     ASSERT_EQ(bs.width[9], 5);
     ASSERT_EQ(bs.height[9], 5);

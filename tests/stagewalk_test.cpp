@@ -9,13 +9,14 @@
 #include "detector/evaluator.h"
 #include "detector/stagewalk.h"
 #include "pyramid/blobspace.h"
+#include "zeroplanes.h"
 
 namespace {
 
 // A pyramid with zero planes; the tests write plane values directly.
 struct ZeroPyramid {
     Blobspace bs;
-    ZeroPyramid(int w, int h) : bs(w, h, 3, 5, 5, 2) {}
+    ZeroPyramid(int w, int h) : bs(w, h, 3, 5, 5, 2) { zeroplanes(bs); }
 };
 
 // A list over fresh storage of exactly n records, with nothing on it.
