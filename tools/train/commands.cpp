@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include "cascadetables.h"
+#include "positiveselect.h"
 #include "detector/gates.h"
 #include "settings.h"
 #include "stagefit.h"
@@ -81,6 +82,7 @@ int stagecommand(const Options& o)
     const int dgate = static_cast<int>(o.integer("dgate", decisiongate(0.0f)));
     const int maxpositives = static_cast<int>(o.integer("positives", 0));
     const int negatives = static_cast<int>(o.integer("negatives", 0));
+    const int topk = static_cast<int>(o.integer("topk", 0));
     if (unknownoptions(o))
         return 2;
     const StageProfile* profile = findprofile(n);
@@ -121,10 +123,13 @@ int stagecommand(const Options& o)
             (pool.info[i].heldout ? w.heldrows : w.trainrows).push_back(i);
     }
     const int trainreaching = static_cast<int>(w.trainrows.size());
-    if (maxpositives > 0 && maxpositives < trainreaching) {
+    if (topk > 0)
+        w.trainrows = topwindowspercanvas(pool, w.trainrows, cascademargins(cascade, pool, w.trainrows), topk);
+    const int selected = static_cast<int>(w.trainrows.size());
+    if (maxpositives > 0 && maxpositives < selected) {
         std::vector<int> some;
         for (int i = 0; i < maxpositives; ++i)
-            some.push_back(w.trainrows[static_cast<size_t>(i) * trainreaching / maxpositives]);
+            some.push_back(w.trainrows[static_cast<size_t>(i) * selected / maxpositives]);
         w.trainrows.swap(some);
     }
 
@@ -213,9 +218,12 @@ int stagecommand(const Options& o)
     std::fprintf(log, "seed %" PRIu64 "\n", pooloptions.seed);
     for (const LoadedStage& s : before)
         std::fprintf(log, "stage %d table: %s\n", s.stage, s.origin.c_str());
-    std::fprintf(log, "positives: pool %d training + %d held out; reaching this stage %d + %d; trained on %d\n",
+    std::fprintf(log, "positives: pool %d training + %d held out; reaching this stage %d + %d; trained on %d",
                  trainpool, heldpool, trainreaching, static_cast<int>(w.heldrows.size()),
                  static_cast<int>(w.trainrows.size()));
+    if (topk > 0)
+        std::fprintf(log, " of the %d best %d per face canvas", selected, topk);
+    std::fprintf(log, "\n");
     std::fprintf(log, "negatives: %d kept from %d of %d scans; %lld windows scanned, %lld reached this stage\n",
                  negs.count(), scanstats.scans, scanstats.scanstotal, scanstats.windows, scanstats.survivors);
     std::fprintf(log, "false positives per window before this stage: %.4g\n", fpbefore);
@@ -228,6 +236,10 @@ int stagecommand(const Options& o)
     std::fprintf(log, "negatives passing this stage: %.4f; false positives per window after it: %.4g\n",
                  result.negpass, fpbefore * result.negpass);
     std::fprintf(log, "calibration: level %d moved onto %d (shift %lld)\n", result.level, fit.target, result.shift);
+    std::fprintf(log, "training negatives passing at other levels (held-out faces keeping 2 windows: share passing):");
+    for (const auto& t : result.tradeoff)
+        std::fprintf(log, " %.3f: %.4f", t.first, t.second);
+    std::fprintf(log, "\n");
     std::fprintf(log, "seconds: negatives %.0f%s, boosting %.0f, total %.0f; peak memory %ld MB\n", scanseconds,
                  cached ? " (cached)" : "", result.seconds, total, peakmegabytes());
     std::fprintf(log, "Z of every 100th round:");

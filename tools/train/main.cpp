@@ -21,6 +21,8 @@ static const char usage[] =
     "       --smoothing (1) --report (100) --dgate (stage 24; 700000) --shrink (1)\n"
     "       --carry (0: share of rows carried from the previous stage)\n"
     "       --calibrate (faces | windows) --votescale (1: factor on the chosen votes)\n"
+    "       --topk (0: all; else train on the k windows per face canvas that the\n"
+    "       stages before score best)\n"
     "pool:  --samples (2) --photosamples (12) --faces --maxlevel (5) --maxupscale (1.2)\n"
     "       --mineye (8) --maxeye (40) --ratio (2.25) --down (0.64) --side (0) --sizetol (0.15)\n"
     "       --placetol (0.15) --perface (8) --ratiospread (0.12) --jitter (0.15) --maxangle (15)\n"

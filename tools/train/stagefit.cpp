@@ -107,6 +107,9 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
     const std::vector<int> negbefore = scores(raw, *w.negatives, w.negrows);
     const std::vector<int> heldfaces = secondbest(*w.positives, w.heldrows, heldbefore);
     out.level = s.perface && !heldfaces.empty() ? keeplevel(heldfaces, s.hitrate) : keeplevel(heldbefore, s.hitrate);
+    if (!heldfaces.empty())
+        for (double keep : {0.999, 0.995, 0.99, 0.98, 0.95, 0.9})
+            out.tradeoff.push_back({keep, share(negbefore, keeplevel(heldfaces, keep))});
     out.shift = static_cast<long long>(s.target) - out.level;
 
     // Pinned votes stay as given; a pinned row whose votes are open may move.

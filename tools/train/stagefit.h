@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "booster.h"
@@ -40,6 +41,9 @@ struct StageFit {
     double trainfacehit = 0;    // share of training faces reaching with >= 2 windows that keep 2
     double heldfacehit = 0;     // the same for held-out faces
     double negpass = 0;         // share of training negatives kept
+    // Other levels the stage could sit at: (share of held-out faces keeping
+    // two windows, share of training negatives passing).
+    std::vector<std::pair<double, double>> tradeoff;
     double seconds = 0;
     BoostResult boost;
     StageCheck check;
