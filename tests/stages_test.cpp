@@ -107,7 +107,6 @@ TEST(StageTables, ScoresOfUniformPlanes)
     for (const Case& c : cases) {
         const StageTable& t = *tableofstage(c.stage);
         Blobspace bs(64, 64, 3, 5, 5, 2);
-    zeroplanes(bs);
         zeroplanes(bs);
         ASSERT_EQ(bs.levels, 12);
         Detection d = {32, 30, 0, 0, -1};

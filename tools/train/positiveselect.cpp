@@ -3,8 +3,6 @@
 #include "positiveselect.h"
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 
 std::vector<long long> cascademargins(const FeatureCascade& cascade, const WindowSet& set,
                                       const std::vector<int>& rows)
@@ -23,14 +21,8 @@ std::vector<long long> cascademargins(const FeatureCascade& cascade, const Windo
 std::vector<int> topwindowspercanvas(const WindowSet& set, const std::vector<int>& rows,
                                      const std::vector<long long>& margins, int k)
 {
-    std::map<std::tuple<int, int, int>, std::vector<int>> canvases;  // positions in rows
-    for (int j = 0; j < static_cast<int>(rows.size()); ++j) {
-        const WindowInfo& w = set.info[rows[j]];
-        canvases[std::make_tuple(w.source, w.item, w.variant)].push_back(j);
-    }
     std::vector<int> out;
-    for (auto& kv : canvases) {
-        std::vector<int>& v = kv.second;
+    for (std::vector<int>& v : canvasgroups(set, rows)) {
         std::stable_sort(v.begin(), v.end(), [&](int a, int b) { return margins[a] > margins[b]; });
         for (int j = 0; j < std::min(k, static_cast<int>(v.size())); ++j)
             out.push_back(rows[v[j]]);

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 #include "calibration.h"
 #include "featureset.h"
@@ -37,26 +35,21 @@ double share(const std::vector<int>& v, int level)
 // the face keeps two windows exactly when that score is above the level.
 std::vector<int> secondbest(const WindowSet& set, const std::vector<int>& rows, const std::vector<int>& score)
 {
-    std::map<std::tuple<int, int, int>, std::pair<int, int>> top;  // best, second best
-    std::map<std::tuple<int, int, int>, int> count;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const WindowInfo& w = set.info[rows[i]];
-        const auto key = std::make_tuple(w.source, w.item, w.variant);
-        auto it = top.find(key);
-        if (it == top.end()) {
-            top[key] = {score[i], INT_MIN};
-        } else if (score[i] > it->second.first) {
-            it->second.second = it->second.first;
-            it->second.first = score[i];
-        } else if (score[i] > it->second.second) {
-            it->second.second = score[i];
-        }
-        ++count[key];
-    }
     std::vector<int> out;
-    for (const auto& kv : top)
-        if (count[kv.first] >= 2)
-            out.push_back(kv.second.second);
+    for (const std::vector<int>& g : canvasgroups(set, rows)) {
+        if (g.size() < 2)
+            continue;
+        int best = INT_MIN, second = INT_MIN;
+        for (int j : g) {
+            if (score[j] > best) {
+                second = best;
+                best = score[j];
+            } else if (score[j] > second) {
+                second = score[j];
+            }
+        }
+        out.push_back(second);
+    }
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include "windowset.h"
 
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 void WindowSet::add(const WindowInfo& wi, int n, const short* f)
 {
@@ -95,4 +97,18 @@ bool loadwindows(const std::string& path, WindowSet& set, uint64_t fingerprint, 
         return false;
     }
     return true;
+}
+
+std::vector<std::vector<int>> canvasgroups(const WindowSet& set, const std::vector<int>& rows)
+{
+    std::map<std::tuple<int, int, int>, std::vector<int>> groups;
+    for (int j = 0; j < static_cast<int>(rows.size()); ++j) {
+        const WindowInfo& w = set.info[rows[j]];
+        groups[std::make_tuple(w.source, w.item, w.variant)].push_back(j);
+    }
+    std::vector<std::vector<int>> out;
+    out.reserve(groups.size());
+    for (auto& kv : groups)
+        out.push_back(std::move(kv.second));
+    return out;
 }

@@ -37,6 +37,11 @@ struct WindowSet {
     void clear();
 };
 
+// The windows of rows grouped by the canvas they were taken from (source,
+// item, variant): each group lists positions in rows, ascending; groups in
+// canvas order.
+std::vector<std::vector<int>> canvasgroups(const WindowSet& set, const std::vector<int>& rows);
+
 // The file starts with a fingerprint of everything that made the windows;
 // loading fails (quietly, returning false with no error) when the file is
 // missing or its fingerprint differs.
