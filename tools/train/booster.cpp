@@ -330,6 +330,65 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
             std::fflush(log);
         }
     }
+    // The exponential loss of the scores at their best common offset (a
+    // common offset does not change a stage's decisions, and the balanced
+    // votes drift by one), each class weighted one half.
+    auto loss = [&] {
+        double sp = 0, sn = 0;
+        for (int i = 0; i < n; ++i)
+            (i < npos ? sp : sn) += std::exp((i < npos ? -out.score[i] : out.score[i]) / 65536.0);
+        return std::sqrt(sp / npos * sn / (n - npos));
+    };
+    if (log && o.refit > 0)
+        std::fprintf(log, "  before refitting: exponential loss %.6f\n", loss());
+    for (int pass = 0; pass < o.refit; ++pass) {
+        for (size_t r = out.carried; r < out.chosen.size(); ++r) {
+            Stump& s = out.chosen[r];
+            const int f = featureindex(s.dlevel, s.dy, s.dx);
+            // Class and bin totals of the weights the other rows leave, summed
+            // in fixed blocks so that the votes do not depend on the threads.
+            constexpr int blocks = 64;
+            double part[blocks][4] = {};
+#pragma omp parallel for schedule(static)
+            for (int b = 0; b < blocks; ++b) {
+                double* t = part[b];
+                for (int i = static_cast<int>(static_cast<long long>(n) * b / blocks),
+                         end = static_cast<int>(static_cast<long long>(n) * (b + 1) / blocks);
+                     i < end; ++i) {
+                    const bool holds = stumpholds(m.value(f, i), m.norm[i], s.thresh);
+                    const double rest = (out.score[i] - (holds ? s.above : s.below)) / 65536.0;
+                    const double wi = std::exp(i < npos ? -rest : rest);
+                    const int c = i < npos ? 0 : 2;
+                    t[c] += wi;
+                    t[c + 1] += holds ? wi : 0.0;
+                }
+            }
+            double sp = 0, wpa = 0, sn = 0, wna = 0;
+            for (int b = 0; b < blocks; ++b) {
+                sp += part[b][0];
+                wpa += part[b][1];
+                sn += part[b][2];
+                wna += part[b][3];
+            }
+            wpa *= 0.5 / sp;
+            wna *= 0.5 / sn;
+            int above, below;
+            stumpvotes(profile, s.thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below, o.shrink);
+            if (above == s.above && below == s.below)
+                continue;
+#pragma omp parallel for schedule(static)
+            for (int i = 0; i < n; ++i) {
+                const bool holds = stumpholds(m.value(f, i), m.norm[i], s.thresh);
+                out.score[i] += holds ? above - s.above : below - s.below;
+            }
+            s.above = above;
+            s.below = below;
+        }
+        if (log) {
+            std::fprintf(log, "  refit pass %d: exponential loss %.6f\n", pass + 1, loss());
+            std::fflush(log);
+        }
+    }
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return true;
 }

@@ -34,6 +34,7 @@ struct BoostOptions {
     int report = 100;        // progress line every this many rounds (0: none)
     double shrink = 1.0;     // factor on the votes of the rows the search chooses
     double carry = 0.0;      // share of the rows that may come from the previous stage
+    int refit = 0;           // passes that refit the searched rows' votes after the search
 };
 
 struct BoostResult {
@@ -50,7 +51,10 @@ struct BoostResult {
 // depend on thresh: INT_MAX when v > 0, else INT_MIN.
 int criticalthresh(int v, int norm);
 
-// Runs the search for every row the shape leaves open. With carry > 0 the
+// Runs the search for every row the shape leaves open. With refit > 0 the
+// searched rows' votes are then refitted in that many passes: each row in
+// turn gets the votes the rule gives its bins under the weights of all the
+// other rows' votes, so the greedy early votes no longer fix the score. With carry > 0 the
 // stage first takes over the previous stage's rows that separate the
 // training windows best (as far as the shape and ranges allow), so that its
 // score continues the previous one and boosting starts from it. Progress goes

@@ -17,7 +17,8 @@ bool windowonface(const CanvasFace& f, const WindowMatch& m, int level, double c
     if (!(d > 0))
         return false;
     const double size = 2.0 * windowhalf(level) / (m.centre.ratio * d);
-    if (std::fabs(size - 1) > m.sizetol)
+    const double larger = level == 0 ? std::max(m.sizetol, m.finesttol) : m.sizetol;
+    if (size - 1 > larger || 1 - size > m.sizetol)
         return false;
     const double ex = ux / d, ey = uy / d;
     const double nx = -ey, ny = ex;

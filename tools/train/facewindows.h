@@ -19,6 +19,9 @@ struct WindowMatch {
     FacePlacement centre = {2.25, 0.64, 0.0};
     double sizetol = 0.15;   // window width within this share of centre.ratio eye distances
     double placetol = 0.15;  // window centre within this many eye distances of the expected one
+    // A window of level 0, the smallest the scan has, may be up to this share
+    // larger than expected: faces smaller than it can only be found by it.
+    double finesttol = 0.15;
 };
 
 // Whether a window of this level centred at (col, row) of the canvas sits on

@@ -22,6 +22,10 @@ uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
                             o.perface, o.degrade.minquality, o.degrade.maxquality};
     for (int64_t v : ints)
         h = combine(h, static_cast<uint64_t>(v));
+    // Only a wider tolerance at level 0 enters the key, so that pools made
+    // without one keep theirs.
+    if (o.match.finesttol > o.match.sizetol)
+        h = combine(h, static_cast<uint64_t>(std::llround(o.match.finesttol * 1e6)));
     return h;
 }
 

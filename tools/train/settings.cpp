@@ -55,6 +55,7 @@ PoolOptions readpool(const Options& o)
     p.match.centre.side = o.real("side", p.match.centre.side);
     p.match.sizetol = o.real("sizetol", p.match.sizetol);
     p.match.placetol = o.real("placetol", p.match.placetol);
+    p.match.finesttol = o.real("finesttol", p.match.sizetol);
     p.perface = static_cast<int>(o.integer("perface", p.perface));
     p.ratiospread = o.real("ratiospread", p.ratiospread);
     p.jitter = o.real("jitter", p.jitter);
@@ -93,6 +94,7 @@ BoostOptions readboost(const Options& o)
     b.report = static_cast<int>(o.integer("report", b.report));
     b.shrink = o.real("shrink", b.shrink);
     b.carry = o.real("carry", b.carry);
+    b.refit = static_cast<int>(o.integer("refit", b.refit));
     return b;
 }
 

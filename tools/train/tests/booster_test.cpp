@@ -135,6 +135,53 @@ TEST(Booster, FindsThePlantedPositionAndKeepsTheShape)
     EXPECT_GT(pos / m.npos, neg / (m.n - m.npos));
 }
 
+TEST(Booster, RefittingLowersTheLossAndKeepsTheRows)
+{
+    StageProfile p = smokeprofile();
+    p.pinned.clear();
+    TrainingMatrix m;
+    plant(m, featureindex(2, 1, -3), 300, 300, 14);
+    const auto run = [&](int refit, BoostResult& r) {
+        StageShape shape;
+        std::string error;
+        ASSERT_TRUE(shape.init(p, error)) << error;
+        BoostOptions o;
+        o.report = 0;
+        o.refit = refit;
+        ASSERT_TRUE(boost(p, shape, m, o, {}, r, error, nullptr)) << error;
+    };
+    // The loss at the best common offset of the scores, which the balanced
+    // votes leave free.
+    const auto loss = [&](const BoostResult& r) {
+        double sp = 0, sn = 0;
+        for (int i = 0; i < m.n; ++i)
+            (i < m.npos ? sp : sn) += std::exp((i < m.npos ? -r.score[i] : r.score[i]) / 65536.0);
+        return sp * sn;
+    };
+    BoostResult plain, refitted;
+    run(0, plain);
+    run(2, refitted);
+    EXPECT_LT(loss(refitted), loss(plain));
+    ASSERT_EQ(refitted.chosen.size(), plain.chosen.size());
+    for (size_t k = 0; k < plain.chosen.size(); ++k) {
+        const Stump &a = plain.chosen[k], &b = refitted.chosen[k];
+        EXPECT_EQ(featureindex(a.dlevel, a.dy, a.dx), featureindex(b.dlevel, b.dy, b.dx));
+        EXPECT_EQ(a.thresh, b.thresh);
+        EXPECT_TRUE(b.above > 0 ? b.below < 0 : b.below > 0);
+        EXPECT_GE(b.above, p.abovemin);
+        EXPECT_LE(b.above, p.abovemax);
+        EXPECT_GE(b.below, p.belowmin);
+        EXPECT_LE(b.below, p.belowmax);
+    }
+    // The scores stay the sums of the refitted votes.
+    for (int i = 0; i < m.n; ++i) {
+        int sum = 0;
+        for (const Stump& s : refitted.chosen)
+            sum += stumpholds(m.value(featureindex(s.dlevel, s.dy, s.dx), i), m.norm[i], s.thresh) ? s.above : s.below;
+        ASSERT_EQ(refitted.score[i], sum) << i;
+    }
+}
+
 TEST(Booster, ThreshZeroNeverVotesPositiveAbove)
 {
     // Positives have a positive value where the negatives have 0: the split at
@@ -191,6 +238,7 @@ TEST(Booster, SameRowsWhateverTheThreadCount)
         ASSERT_TRUE(shape.init(p, error)) << error;
         BoostOptions o;
         o.report = 0;
+        o.refit = 1;  // the search, then a refitting pass
         BoostResult r;
         ASSERT_TRUE(boost(p, shape, m, o, {}, r, error, nullptr)) << error;
         if (first.empty()) {

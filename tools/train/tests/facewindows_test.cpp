@@ -37,6 +37,34 @@ TEST(FaceWindows, WindowOnFaceNeedsSizeAndPlace)
     EXPECT_FALSE(windowonface(t, m, 3, 110, 112.8 + 3.5));
 }
 
+TEST(FaceWindows, OnlyTheFinestLevelMayBeLargerThanExpected)
+{
+    // Windows well larger than the face asks for (20 px at level 0, 26 px at
+    // level 1; the face asks for 2.25 eye distances): only level 0 takes them,
+    // and only with the wider tolerance; smaller windows keep the common one.
+    WindowMatch wide;
+    wide.finesttol = 0.4;
+    const auto centred = [](double d) { return CanvasFace{100 - d / 2, 100, 100 + d / 2, 100}; };
+    const struct {
+        double eye;
+        int level;
+        bool common, widened;
+    } cases[] = {
+        {7.0, 0, false, true},     // 27 % large
+        {6.5, 0, false, true},     // 37 % large
+        {6.2, 0, false, false},    // 43 % large
+        {8.67, 1, false, false},   // 33 % large, but not the finest level
+        {11.11, 0, false, false},  // 20 % small
+        {8.5, 0, true, true},      // 5 % large
+    };
+    for (const auto& c : cases) {
+        const CanvasFace f = centred(c.eye);
+        const double row = 100 + 0.64 * c.eye;
+        EXPECT_EQ(windowonface(f, WindowMatch(), c.level, 100, row), c.common) << c.eye;
+        EXPECT_EQ(windowonface(f, wide, c.level, 100, row), c.widened) << c.eye;
+    }
+}
+
 TEST(FaceWindows, PhotoCanvasKeepsTheEyesOnTheirPixels)
 {
     // A dark photo with two bright eye blocks; scaled down 4x and mirrored or
