@@ -4,6 +4,32 @@
 
 #include "stagelist.h"
 
+namespace {
+
+// The last record of the piece's chain after a stage, when tail was its last
+// record before. Following the chain costs a dependent load per record. In a
+// dense piece a scan back from tail is cheaper while the chain is not much
+// sparser than the records: every record of the piece below tail that is
+// still on the chain, or was unlinked by this or an earlier stage, links to a
+// record up to tail (a chain never ends before its last record, and the
+// piece's earlier tails lie beyond tail), so the first record with next -1
+// found going down is the new last one, and when there is none, tail was kept.
+inline int lastonchain(DetectionList& l, const DetectionList& piece, int tail, bool dense)
+{
+    if (dense && tail - piece.first <= 8 * piece.count) {
+        for (int i = tail - 1; i >= piece.first; --i)
+            if (l[i].next < 0)
+                return i;
+        return tail;
+    }
+    int last = piece.first;
+    while (l[last].next >= 0)
+        last = l[last].next;
+    return last;
+}
+
+}  // namespace
+
 // A piece is cut from the chain by ending it at its last record; each stage
 // then walks the piece as a chain of its own (a list that shares the record
 // array). Links inside a piece come out as the whole-chain walk leaves them.
@@ -31,12 +57,21 @@ void runstagesbysegment(Blobspace* bs, DetectionList* list, int dgate, int segme
     int survivors = 0;
     int cur = l.first;
     while (cur >= 0) {
+        // The chain of the scan links each record to the one after it in the
+        // array; such a run is measured without following the links one by
+        // one. dense: the piece is a run of consecutive records.
         const int head = cur;
         int tail = cur;
         int n = 1;
+        while (n < segment && l[tail].next == tail + 1) {
+            ++tail;
+            ++n;
+        }
+        bool dense = true;
         while (n < segment && l[tail].next >= 0) {
             tail = l[tail].next;
             ++n;
+            dense = false;
         }
         cur = l[tail].next;
         l[tail].next = -1;
@@ -51,9 +86,7 @@ void runstagesbysegment(Blobspace* bs, DetectionList* list, int dgate, int segme
                 waiting[s] = tail;
                 break;
             }
-            int last = piece.first;
-            while (l[last].next >= 0)
-                last = l[last].next;
+            const int last = lastonchain(l, piece, tail, dense);
             if (last != tail)
                 waiting[s] = tail;
             tail = last;
@@ -70,14 +103,4 @@ void runstagesbysegment(Blobspace* bs, DetectionList* list, int dgate, int segme
     }
     l.first = first;
     l.count = survivors;
-}
-
-void runstages2to24(Blobspace* bs, DetectionList* list, int dgate)
-{
-    if (list->count > wholechainlimit) {
-        runstagesbysegment(bs, list, dgate, stagesegment);
-        return;
-    }
-    for (int i = 0; i < stagecount && list->count > 0; ++i)
-        stagelist[i].run(bs, list, dgate);
 }

@@ -13,11 +13,6 @@
 // bands that their stumps read stay inside a second-level cache of 1 MB.
 constexpr int stagesegment = 8192;
 
-// Chains up to this many candidates run stage after stage: their records and
-// planes stay in the processor's shared cache, and pieces gain nothing there
-// (measured at 320 x 240 and 640 x 480, 30,000 and 130,000 candidates).
-constexpr int wholechainlimit = 262144;
-
 // Runs each stage of the stage list in turn (the last with dgate) over
 // consecutive pieces of segment candidates (segment > 0) of the chain, each
 // piece until it has no candidate left. Afterwards first, count and every
@@ -26,8 +21,3 @@ constexpr int wholechainlimit = 262144;
 // unlinked by a stage keeps the next that it had when that stage began, also
 // when that names a record of a later piece. Does nothing when count is 0.
 void runstagesbysegment(Blobspace* bs, DetectionList* list, int dgate, int segment);
-
-// The stages from 2 on as the detector runs them: stage after stage over the
-// whole chain up to wholechainlimit candidates, in pieces of stagesegment
-// beyond. Both leave the same list.
-void runstages2to24(Blobspace* bs, DetectionList* list, int dgate);

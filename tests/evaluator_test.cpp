@@ -527,8 +527,8 @@ TEST(PiecewiseCascade, LeavesTheStageAfterStageListOnThePhoto)
     }
 }
 
-// At a size whose scan passes more than wholechainlimit candidates, detect
-// runs the pieces and still leaves the scalar cascade's list.
+// At 1280 x 960 the chain of the scan spans dozens of pieces of the
+// detector's length; detect still leaves the scalar cascade's list.
 TEST(PiecewiseCascade, DetectOnALongChainLeavesTheScalarList)
 {
     std::vector<unsigned char> pixels;
@@ -538,7 +538,7 @@ TEST(PiecewiseCascade, DetectOnALongChainLeavesTheScalarList)
     bs.initialize(pixels.data(), imtype_gray8);
     ScanList scan;
     stage1with(fastestevaluator(), &bs, &scan.list, contrastgate(0.0f));
-    ASSERT_GT(scan.list.count, wholechainlimit);
+    ASSERT_GT(scan.list.count, 16 * stagesegment);
     expectdetectleavesthescalarlist(bs, decisiongate(0.0f), "1280 x 960");
 }
 

@@ -52,7 +52,7 @@ bool runlisted(int i, Blobspace& bs, DetectionList& cands, int dgate)
 
 void runlaterstages(Blobspace& bs, DetectionList& cands)
 {
-    runstages2to24(&bs, &cands, defaultdgate());
+    runstagesbysegment(&bs, &cands, defaultdgate(), stagesegment);
 }
 
 void runmerge(DetectionList& cands, FinalDetectionList& finals, MergeTrace* trace)

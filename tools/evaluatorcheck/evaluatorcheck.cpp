@@ -2,10 +2,10 @@
 // evaluator that this CPU has and compares each with the scalar evaluator's:
 // the candidates after the window scan and after every stage (position,
 // level, contrast, chain order), and the merged detections. It also runs the
-// stages piece by piece over the chain (pieces of the detector's length) and
-// the detector's own driver detect, and compares the final chain, the links
-// of every record (unlinked ones included), first, count and the merged
-// detections of each with the scalar run.
+// detector's own driver detect, which takes the stages piece by piece over
+// the chain, and compares its final chain, the links of every record
+// (unlinked ones included), first, count and merged detections with the
+// scalar run.
 //
 //   evaluatorcheck [--data DIR] [--limit N]
 //
@@ -27,7 +27,6 @@
 #include "detector/evaluator.h"
 #include "detector/gates.h"
 #include "detector/stagelist.h"
-#include "detector/stagesegments.h"
 #include "merge/mergecore.h"
 #include "pyramid/blobspace.h"
 #include "tools/photo/photo.h"
@@ -74,14 +73,10 @@ void finishtrace(DetectionList& list, int written, Trace& t)
                              finals.data[i].members);
 }
 
-// How the stages run: each over the whole chain with one evaluator (every
-// stage's chain is traced), in pieces after the fastest scan, or by detect.
-enum class Cascade { stagewise, pieces, detector };
-
 // The detection as the plug-in runs it (thresholds 0), with evaluator e
-// stage by stage, or the whole cascade run as c says (written: the number of
+// stage by stage, or by detect when bydetect is set (written: the number of
 // records that the scan writes).
-Trace tracedetection(StageEvaluator e, const Photo& p, Cascade c = Cascade::stagewise, int written = 0)
+Trace tracedetection(StageEvaluator e, const Photo& p, bool bydetect = false, int written = 0)
 {
     const std::vector<unsigned char> view = pyramidview(p, false);
     Blobspace bs(p.height, p.width, 3, 5, 5, 2);
@@ -93,11 +88,7 @@ Trace tracedetection(StageEvaluator e, const Photo& p, Cascade c = Cascade::stag
     const int dgate = decisiongate(0.0f);
 
     Trace t;
-    if (c == Cascade::pieces) {
-        stage1with(fastestevaluator(), &bs, &list, contrastgate(0.0f));
-        runstagesbysegment(&bs, &list, dgate, stagesegment);
-        t.chains.push_back(chainof(list));
-    } else if (c == Cascade::detector) {
+    if (bydetect) {
         detect(&bs, &list, contrastgate(0.0f), dgate);
         t.chains.push_back(chainof(list));
     } else {
@@ -171,18 +162,15 @@ int main(int argc, char** argv)
             }
         }
         const int written = static_cast<int>(want.chains.front().size());
-        for (Cascade c : {Cascade::pieces, Cascade::detector}) {
-            const char* name = c == Cascade::pieces ? "pieces" : "detect";
-            const Trace got = tracedetection(fastestevaluator(), p, c, written);
-            if (got.chains.back() != want.chains.back() || got.links != want.links ||
-                got.first != want.first || got.count != want.count) {
-                std::printf("DIFFERENT %s: %s leaves another list\n", path.c_str(), name);
-                ++differences;
-            }
-            if (got.boxes != want.boxes) {
-                std::printf("DIFFERENT %s: %s detections\n", path.c_str(), name);
-                ++differences;
-            }
+        const Trace got = tracedetection(StageEvaluator::scalar, p, true, written);
+        if (got.chains.back() != want.chains.back() || got.links != want.links || got.first != want.first ||
+            got.count != want.count) {
+            std::printf("DIFFERENT %s: detect leaves another list\n", path.c_str());
+            ++differences;
+        }
+        if (got.boxes != want.boxes) {
+            std::printf("DIFFERENT %s: detect detections\n", path.c_str());
+            ++differences;
         }
     }
     std::printf("evaluatorcheck: %ld photos, %ld candidates after the scan, %ld merged groups; "
@@ -192,7 +180,7 @@ int main(int argc, char** argv)
         std::printf(" %s", evaluatorname(e));
     if (others.empty())
         std::printf(" no vector evaluator on this CPU,");
-    std::printf(" pieces and detect (%s)", evaluatorname(fastestevaluator()));
+    std::printf(" detect (%s)", evaluatorname(fastestevaluator()));
     std::printf("; %ld difference%s\n", differences, differences == 1 ? "" : "s");
     return differences == 0 ? 0 : 1;
 }
