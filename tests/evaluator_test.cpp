@@ -2,7 +2,9 @@
 // same scores lane by lane, the same survivors in the same chain order, and
 // the same window scan, on synthetic planes (with scores exactly at the
 // cutoffs and stump tests exactly at their thresholds) and on the sample
-// photo.
+// photo. The cascade run piece by piece over the chain against each stage
+// run over the whole chain: the same list, the links of unlinked records
+// included.
 
 #include <gtest/gtest.h>
 
@@ -11,15 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "detector/capacity.h"
+#include "detector/detector.h"
 #include "detector/evaluator.h"
 #include "detector/gates.h"
 #include "detector/scanrow.h"
 #include "detector/stagebatch.h"
 #include "detector/stagelist.h"
 #include "detector/stages.h"
+#include "detector/stagesegments.h"
 #include "detector/stagewalk.h"
 #include "graymap.h"
 #include "pyramid/blobspace.h"
+#include "zeroplanes.h"
 
 namespace {
 
@@ -426,5 +432,144 @@ TEST(VectorEvaluators, CascadeOnThePhotoLeavesTheScalarLists)
                     return;
             }
         }
+    }
+}
+
+namespace {
+
+// Each stage of the stage list over the whole chain, while candidates remain.
+void stageafterstage(Blobspace* bs, DetectionList* list, int dgate)
+{
+    for (int i = 0; i < stagecount && list->count > 0; ++i)
+        stagelist[i].run(bs, list, dgate);
+}
+
+// Piece lengths: a record each, lengths that do not divide the chain, the
+// detector's, one piece for the whole chain and one longer than it.
+std::vector<int> piecelengths(int chain)
+{
+    return {1, 2, 3, 7, 64, 1000, stagesegment, chain, chain + 5};
+}
+
+// Runs the pieces of every length over a copy of start and compares each
+// with the stage-after-stage walk. With nonempty set, also checks that the
+// fixture makes pieces that end empty and pieces that keep survivors at the
+// short lengths, which is where a piece's tail or head meets unlinked records.
+void expectpiecesleavethesamelist(Blobspace& bs, const OwnedList& start, int dgate,
+                                  const std::string& what, bool nonempty)
+{
+    OwnedList want(start);
+    stageafterstage(&bs, &want.list, dgate);
+    if (nonempty) {
+        ASSERT_GT(want.list.count, 0) << what;
+        ASSERT_LT(want.list.count * 3, start.list.count) << what;
+    }
+    for (int length : piecelengths(start.list.count)) {
+        OwnedList got(start);
+        runstagesbysegment(&bs, &got.list, dgate, length);
+        expectsamelist(got.list, want.list, what + ", pieces of " + std::to_string(length));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+// detect against the scalar cascade of detectwith, each on fresh, zeroed
+// storage of the detector's size.
+void expectdetectleavesthescalarlist(Blobspace& bs, int dgate, const std::string& what)
+{
+    const int capacity = estimatecapacity(&bs);
+    OwnedList want(std::vector<Detection>(capacity, Detection{0, 0, 0, 0, 0}), std::vector<bool>(capacity, false));
+    OwnedList got(want);
+    detectwith(StageEvaluator::scalar, &bs, &want.list, contrastgate(0.0f), dgate);
+    detect(&bs, &got.list, contrastgate(0.0f), dgate);
+    expectsamelist(got.list, want.list, what + ", detect");
+}
+
+}  // namespace
+
+// On the sample photo, from the scan's chain and from one with gaps whose
+// records off the chain hold stale links (some -1), at two thresholds: every
+// piece length leaves the list of the stage-after-stage walk, and detect the
+// list of the scalar cascade.
+TEST(PiecewiseCascade, LeavesTheStageAfterStageListOnThePhoto)
+{
+    for (const auto& size : {std::make_pair(256, 256), std::make_pair(301, 217)}) {
+        std::vector<unsigned char> pixels;
+        if (!samplephoto(size.first, size.second, pixels))
+            GTEST_SKIP() << "sample photo tools/sample/astronaut.pgm not found";
+        Blobspace bs(size.first, size.second, 3, 5, 5, 2);
+        bs.initialize(pixels.data(), imtype_gray8);
+        ScanList scan;
+        stage1with(fastestevaluator(), &bs, &scan.list, contrastgate(0.0f));
+        ASSERT_GT(scan.list.count, 0);
+        const std::vector<Detection> records(scan.list.data, scan.list.data + scan.list.count);
+        Random r(78);
+        std::vector<bool> gaps(records.size());
+        for (size_t i = 0; i < records.size(); ++i)
+            gaps[i] = r.in(0, 3) != 0;
+        OwnedList gapped(records, gaps);
+        for (int i = 0; i < gapped.list.capacity; i += 5)
+            if (!gaps[i])
+                gapped.list.data[i].next = -1;
+
+        for (float dthresh : {0.0f, 10.0f}) {
+            const int dgate = decisiongate(dthresh);
+            const std::string what = std::to_string(size.first) + " x " + std::to_string(size.second) +
+                                     " dthresh " + std::to_string(dthresh);
+            expectpiecesleavethesamelist(bs, OwnedList(records, std::vector<bool>(records.size(), true)),
+                                         dgate, what, true);
+            expectpiecesleavethesamelist(bs, gapped, dgate, what + " with gaps", true);
+            if (HasFailure())
+                return;
+
+            expectdetectleavesthescalarlist(bs, dgate, what);
+        }
+    }
+}
+
+// At 1280 x 960 the chain of the scan spans dozens of pieces of the
+// detector's length; detect still leaves the scalar cascade's list.
+TEST(PiecewiseCascade, DetectOnALongChainLeavesTheScalarList)
+{
+    std::vector<unsigned char> pixels;
+    if (!samplephoto(1280, 960, pixels))
+        GTEST_SKIP() << "sample photo tools/sample/astronaut.pgm not found";
+    Blobspace bs(1280, 960, 3, 5, 5, 2);
+    bs.initialize(pixels.data(), imtype_gray8);
+    ScanList scan;
+    stage1with(fastestevaluator(), &bs, &scan.list, contrastgate(0.0f));
+    ASSERT_GT(scan.list.count, 16 * stagesegment);
+    expectdetectleavesthescalarlist(bs, decisiongate(0.0f), "1280 x 960");
+}
+
+// Synthetic lists: on zero planes stage 2 unlinks every record, so each
+// record keeps its link to the next one, across every piece boundary, and the
+// list ends empty; on random planes few records survive, so many pieces end
+// empty at different stages. The chains have gaps and stale links.
+TEST(PiecewiseCascade, LeavesTheStageAfterStageListOnSyntheticLists)
+{
+    Random r(90);
+    for (bool zero : {true, false}) {
+        Blobspace bs(97, 75, 3, 5, 5, 2);
+        if (zero)
+            zeroplanes(bs);
+        else
+            fillrandom(bs, r);
+        const std::vector<Detection> windows = randomwindows(bs, r, 60);
+        std::vector<bool> onchain(windows.size());
+        for (size_t i = 0; i < windows.size(); ++i)
+            onchain[i] = r.in(0, 2) != 0;
+        const OwnedList start(windows, onchain);
+        const std::string what = zero ? "zero planes" : "random planes";
+        if (zero) {
+            OwnedList got(start);
+            runstagesbysegment(&bs, &got.list, decisiongate(0.0f), 3);
+            EXPECT_EQ(got.list.first, -1);
+            EXPECT_EQ(got.list.count, 0);
+            for (int i = 0; i < got.list.capacity; ++i)
+                EXPECT_EQ(got.list.data[i].next, start.list.data[i].next) << "record " << i;
+        }
+        for (float dthresh : {0.0f, 10.0f})
+            expectpiecesleavethesamelist(bs, start, decisiongate(dthresh), what, false);
     }
 }

@@ -6,6 +6,7 @@
 #include "detector/gates.h"
 #include "detector/stagelist.h"
 #include "detector/stages.h"
+#include "detector/stagesegments.h"
 
 std::unique_ptr<Blobspace> buildpyramid(const unsigned char* view, int width, int height)
 {
@@ -51,9 +52,7 @@ bool runlisted(int i, Blobspace& bs, DetectionList& cands, int dgate)
 
 void runlaterstages(Blobspace& bs, DetectionList& cands)
 {
-    for (int i = 0; i < stagecount; ++i)
-        if (!runlisted(i, bs, cands))
-            return;
+    runstagesbysegment(&bs, &cands, defaultdgate(), stagesegment);
 }
 
 void runmerge(DetectionList& cands, FinalDetectionList& finals, MergeTrace* trace)

@@ -40,7 +40,7 @@ void runscan(Blobspace& bs, DetectionList& cands);
 // without running it, when the chain is empty: the detector stops there.
 bool runlisted(int i, Blobspace& bs, DetectionList& cands, int dgate = defaultdgate());
 
-// Stages 2 to 24 as the detector runs them after the scan.
+// Stages 2 to 24 as the detector runs them after the scan: piece by piece.
 void runlaterstages(Blobspace& bs, DetectionList& cands);
 
 // The grouping step as the detector runs it on the surviving candidates; the

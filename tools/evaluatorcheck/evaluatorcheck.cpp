@@ -1,7 +1,11 @@
 // evaluatorcheck: runs the detection of every validation photo once per stage
 // evaluator that this CPU has and compares each with the scalar evaluator's:
 // the candidates after the window scan and after every stage (position,
-// level, contrast, chain order), and the merged detections.
+// level, contrast, chain order), and the merged detections. It also runs the
+// detector's own driver detect, which takes the stages piece by piece over
+// the chain, and compares its final chain, the links of every record
+// (unlinked ones included), first, count and merged detections with the
+// scalar run.
 //
 //   evaluatorcheck [--data DIR] [--limit N]
 //
@@ -19,6 +23,7 @@
 #include "common/detectionlist.h"
 #include "common/finaldetectionlist.h"
 #include "detector/capacity.h"
+#include "detector/detector.h"
 #include "detector/evaluator.h"
 #include "detector/gates.h"
 #include "detector/stagelist.h"
@@ -33,9 +38,14 @@ using Window = std::tuple<int, int, int, int>;  // level, x, y, norm
 using Box = std::tuple<int, int, int, int, int>;  // x, y, rx, ry, members
 
 // What one evaluator leaves: the chain after the scan and after each stage
-// that ran, and the merged boxes.
+// that ran (only the last one for the detector's driver), the next of every
+// record that the scan wrote, first and count at the end, and the merged
+// boxes.
 struct Trace {
     std::vector<std::vector<Window>> chains;
+    std::vector<int> links;
+    int first = -1;
+    int count = 0;
     std::vector<Box> boxes;
 };
 
@@ -47,8 +57,26 @@ std::vector<Window> chainof(const DetectionList& l)
     return out;
 }
 
-// The detection as the plug-in runs it (thresholds 0), with evaluator e.
-Trace tracedetection(StageEvaluator e, const Photo& p)
+// The end of a run: links, first, count and the merged boxes; written is
+// the number of records that the scan wrote.
+void finishtrace(DetectionList& list, int written, Trace& t)
+{
+    for (int i = 0; i < written; ++i)
+        t.links.push_back(list.data[i].next);
+    t.first = list.first;
+    t.count = list.count;
+    FinalDetectionList finals(1024);
+    if (list.count != 0)
+        merge(&list, &finals);
+    for (int i = 0; i < finals.count; ++i)
+        t.boxes.emplace_back(finals.data[i].x, finals.data[i].y, finals.data[i].rx, finals.data[i].ry,
+                             finals.data[i].members);
+}
+
+// The detection as the plug-in runs it (thresholds 0), with evaluator e
+// stage by stage, or by detect when bydetect is set (written: the number of
+// records that the scan writes).
+Trace tracedetection(StageEvaluator e, const Photo& p, bool bydetect = false, int written = 0)
 {
     const std::vector<unsigned char> view = pyramidview(p, false);
     Blobspace bs(p.height, p.width, 3, 5, 5, 2);
@@ -60,18 +88,19 @@ Trace tracedetection(StageEvaluator e, const Photo& p)
     const int dgate = decisiongate(0.0f);
 
     Trace t;
-    stage1with(e, &bs, &list, contrastgate(0.0f));
-    t.chains.push_back(chainof(list));
-    for (int i = 0; i < stagecount && list.count > 0; ++i) {
-        runstagewith(e, &bs, &list, *stagelist[i].table, listedcutoff(stagelist[i], dgate));
+    if (bydetect) {
+        detect(&bs, &list, contrastgate(0.0f), dgate);
         t.chains.push_back(chainof(list));
+    } else {
+        stage1with(e, &bs, &list, contrastgate(0.0f));
+        t.chains.push_back(chainof(list));
+        written = list.count;
+        for (int i = 0; i < stagecount && list.count > 0; ++i) {
+            runstagewith(e, &bs, &list, *stagelist[i].table, listedcutoff(stagelist[i], dgate));
+            t.chains.push_back(chainof(list));
+        }
     }
-    FinalDetectionList finals(1024);
-    if (list.count != 0)
-        merge(&list, &finals);
-    for (int i = 0; i < finals.count; ++i)
-        t.boxes.emplace_back(finals.data[i].x, finals.data[i].y, finals.data[i].rx, finals.data[i].ry,
-                             finals.data[i].members);
+    finishtrace(list, written, t);
     delete[] list.data;
     return t;
 }
@@ -132,14 +161,26 @@ int main(int argc, char** argv)
                 ++differences;
             }
         }
+        const int written = static_cast<int>(want.chains.front().size());
+        const Trace got = tracedetection(StageEvaluator::scalar, p, true, written);
+        if (got.chains.back() != want.chains.back() || got.links != want.links || got.first != want.first ||
+            got.count != want.count) {
+            std::printf("DIFFERENT %s: detect leaves another list\n", path.c_str());
+            ++differences;
+        }
+        if (got.boxes != want.boxes) {
+            std::printf("DIFFERENT %s: detect detections\n", path.c_str());
+            ++differences;
+        }
     }
     std::printf("evaluatorcheck: %ld photos, %ld candidates after the scan, %ld merged groups; "
-                "evaluators compared with scalar:",
+                "compared with scalar:",
                 photos, candidates, boxes);
     for (StageEvaluator e : others)
         std::printf(" %s", evaluatorname(e));
     if (others.empty())
-        std::printf(" none on this CPU");
+        std::printf(" no vector evaluator on this CPU,");
+    std::printf(" detect (%s)", evaluatorname(fastestevaluator()));
     std::printf("; %ld difference%s\n", differences, differences == 1 ? "" : "s");
     return differences == 0 ? 0 : 1;
 }
