@@ -74,7 +74,8 @@ TEST(LargestImage, SamplePhotoFaceAtTheFarEnd)
         GTEST_SKIP() << "sample photo tools/sample/astronaut.pgm not found";
     // Photo rows 0 to 85 (down to the chin) enlarged three times, photo
     // columns 70 to 155, as the last 258 rows of an image 32767 rows long:
-    // the face windows of level 8 sit at the level's last centres.
+    // the face windows of level 8 sit at the level's last centres. A lenient
+    // threshold keeps enough of them for boxes past 32767 and a group.
     const int height = 256;
     const int rows = 3 * 86;
     std::vector<unsigned char> buffer((size_t)longest * height, 0);
@@ -82,7 +83,7 @@ TEST(LargestImage, SamplePhotoFaceAtTheFarEnd)
         for (int c = 0; c < height; ++c)
             buffer[(size_t)c * longest + (longest - rows + r)] =
                 sample.pixels[(size_t)(r / 3) * sample.width + (c + 210) / 3];
-    expectfaceatfarend(longest, height, buffer, 0.0f, 32701, 127, 66);
+    expectfaceatfarend(longest, height, buffer, 3.0f, 32701, 127, 66);
 }
 
 #if defined(TOVRINAL_PHOTO_LOADER)
