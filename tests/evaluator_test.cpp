@@ -374,6 +374,17 @@ bool samplephoto(int w, int h, std::vector<unsigned char>& pixels)
     return true;
 }
 
+// The pyramid of the sample photo scaled to w x h; null without the photo.
+std::unique_ptr<Blobspace> samplepyramid(int w, int h)
+{
+    std::vector<unsigned char> pixels;
+    if (!samplephoto(w, h, pixels))
+        return nullptr;
+    std::unique_ptr<Blobspace> bs(new Blobspace(w, h, 3, 5, 5, 2));
+    bs->initialize(pixels.data(), imtype_gray8);
+    return bs;
+}
+
 }  // namespace
 
 // The whole cascade on real photos: the vector window scan appends the
@@ -385,11 +396,10 @@ TEST(VectorEvaluators, CascadeOnThePhotoLeavesTheScalarLists)
     if (vectors.empty())
         GTEST_SKIP() << "no vector evaluator on this CPU or build";
     for (const auto& size : {std::make_pair(256, 256), std::make_pair(301, 217)}) {
-        std::vector<unsigned char> pixels;
-        if (!samplephoto(size.first, size.second, pixels))
+        const std::unique_ptr<Blobspace> pyramid = samplepyramid(size.first, size.second);
+        if (!pyramid)
             GTEST_SKIP() << "sample photo tools/sample/astronaut.pgm not found";
-        Blobspace bs(size.first, size.second, 3, 5, 5, 2);
-        bs.initialize(pixels.data(), imtype_gray8);
+        Blobspace& bs = *pyramid;
         for (int cgate : {-500, 300}) {
             ScanList scalar;
             stage1with(StageEvaluator::scalar, &bs, &scalar.list, cgate);
@@ -494,11 +504,10 @@ void expectdetectleavesthescalarlist(Blobspace& bs, int dgate, const std::string
 TEST(PiecewiseCascade, LeavesTheStageAfterStageListOnThePhoto)
 {
     for (const auto& size : {std::make_pair(256, 256), std::make_pair(301, 217)}) {
-        std::vector<unsigned char> pixels;
-        if (!samplephoto(size.first, size.second, pixels))
+        const std::unique_ptr<Blobspace> pyramid = samplepyramid(size.first, size.second);
+        if (!pyramid)
             GTEST_SKIP() << "sample photo tools/sample/astronaut.pgm not found";
-        Blobspace bs(size.first, size.second, 3, 5, 5, 2);
-        bs.initialize(pixels.data(), imtype_gray8);
+        Blobspace& bs = *pyramid;
         ScanList scan;
         stage1with(fastestevaluator(), &bs, &scan.list, contrastgate(0.0f));
         ASSERT_GT(scan.list.count, 0);
@@ -531,11 +540,10 @@ TEST(PiecewiseCascade, LeavesTheStageAfterStageListOnThePhoto)
 // detector's length; detect still leaves the scalar cascade's list.
 TEST(PiecewiseCascade, DetectOnALongChainLeavesTheScalarList)
 {
-    std::vector<unsigned char> pixels;
-    if (!samplephoto(1280, 960, pixels))
+    const std::unique_ptr<Blobspace> pyramid = samplepyramid(1280, 960);
+    if (!pyramid)
         GTEST_SKIP() << "sample photo tools/sample/astronaut.pgm not found";
-    Blobspace bs(1280, 960, 3, 5, 5, 2);
-    bs.initialize(pixels.data(), imtype_gray8);
+    Blobspace& bs = *pyramid;
     ScanList scan;
     stage1with(fastestevaluator(), &bs, &scan.list, contrastgate(0.0f));
     ASSERT_GT(scan.list.count, 16 * stagesegment);

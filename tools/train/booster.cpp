@@ -341,6 +341,7 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
     };
     if (log && o.refit > 0)
         std::fprintf(log, "  before refitting: exponential loss %.6f\n", loss());
+    std::vector<char> holds(o.refit > 0 ? n : 0);  // the current row's test on each window
     for (int pass = 0; pass < o.refit; ++pass) {
         for (size_t r = out.carried; r < out.chosen.size(); ++r) {
             Stump& s = out.chosen[r];
@@ -355,12 +356,12 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
                 for (int i = static_cast<int>(static_cast<long long>(n) * b / blocks),
                          end = static_cast<int>(static_cast<long long>(n) * (b + 1) / blocks);
                      i < end; ++i) {
-                    const bool holds = stumpholds(m.value(f, i), m.norm[i], s.thresh);
-                    const double rest = (out.score[i] - (holds ? s.above : s.below)) / 65536.0;
+                    holds[i] = stumpholds(m.value(f, i), m.norm[i], s.thresh);
+                    const double rest = (out.score[i] - (holds[i] ? s.above : s.below)) / 65536.0;
                     const double wi = std::exp(i < npos ? -rest : rest);
                     const int c = i < npos ? 0 : 2;
                     t[c] += wi;
-                    t[c + 1] += holds ? wi : 0.0;
+                    t[c + 1] += holds[i] ? wi : 0.0;
                 }
             }
             double sp = 0, wpa = 0, sn = 0, wna = 0;
@@ -377,10 +378,8 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
             if (above == s.above && below == s.below)
                 continue;
 #pragma omp parallel for schedule(static)
-            for (int i = 0; i < n; ++i) {
-                const bool holds = stumpholds(m.value(f, i), m.norm[i], s.thresh);
-                out.score[i] += holds ? above - s.above : below - s.below;
-            }
+            for (int i = 0; i < n; ++i)
+                out.score[i] += holds[i] ? above - s.above : below - s.below;
             s.above = above;
             s.below = below;
         }
