@@ -8,15 +8,15 @@
 #include "tools/photo/photo.h"
 
 struct DegradeOptions {
-    double gammaspread = 0.5;   // gamma within exp(+-ln(1 + spread))
-    double maxlight = 0.6;      // largest brightness change across the face, as a share
-    double mincontrast = 0.35;  // contrast factor drawn within [min, 1.15]
+    double gammaspread = 0.3;   // gamma within exp(+-ln(1 + spread))
+    double maxlight = 0.3;      // largest brightness change across the face, as a share
+    double mincontrast = 0.6;   // contrast factor drawn within [min, 1.15]
     double maxbias = 30;        // brightness offset, gray levels
-    double maxblur = 1.0;       // Gaussian sigma in pixels, drawn for half the canvases
-    double maxnoise = 6;        // Gaussian noise sigma in gray levels, for half the canvases
-    int minquality = 30;        // JPEG quality range, for most canvases
+    double maxblur = 0.5;       // Gaussian sigma in pixels, drawn for half the canvases
+    double maxnoise = 3;        // Gaussian noise sigma in gray levels, for half the canvases
+    int minquality = 50;        // JPEG quality range, for jpegshare of the canvases
     int maxquality = 95;
-    double jpegshare = 0.75;
+    double jpegshare = 0.5;
 };
 
 struct Degradation {

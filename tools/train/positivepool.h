@@ -28,9 +28,9 @@ struct PoolOptions {
     int perface = 8;            // windows kept per canvas at most
     double ratiospread = 0.12;  // crop canvases: ratio within centre.ratio x [1 - spread, 1 + spread]
     double jitter = 0.15;       // crop canvases: face placement shift, eye distances
-    double maxangle = 15.0;     // crop canvases: degrees added to the face's own roll
+    double maxangle = 8.0;      // crop canvases: degrees added to the face's own roll
     double maxblack = 0.02;     // largest share of the face box on black wedges at the crop's border
-    double maxsideways = 0.45;  // faces whose mouth is further sideways are not used
+    double maxsideways = 0.3;   // faces whose mouth is further sideways are not used
     DegradeOptions degrade;
 };
 
