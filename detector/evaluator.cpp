@@ -21,9 +21,16 @@ bool evaluatorsupported(StageEvaluator e)
         // registers.
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2");
+    case StageEvaluator::avx512:
+        // The window scan of this evaluator is the AVX2 one.
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+               __builtin_cpu_supports("avx512vl");
 #else
     case StageEvaluator::sse2:
     case StageEvaluator::avx2:
+    case StageEvaluator::avx512:
         return false;
 #endif
     }
@@ -32,6 +39,8 @@ bool evaluatorsupported(StageEvaluator e)
 
 StageEvaluator fastestevaluator()
 {
+    if (evaluatorsupported(StageEvaluator::avx512))
+        return StageEvaluator::avx512;
     if (evaluatorsupported(StageEvaluator::avx2))
         return StageEvaluator::avx2;
     if (evaluatorsupported(StageEvaluator::sse2))
@@ -48,6 +57,8 @@ const char* evaluatorname(StageEvaluator e)
         return "sse2";
     case StageEvaluator::avx2:
         return "avx2";
+    case StageEvaluator::avx512:
+        return "avx512";
     }
     return "?";
 }
@@ -64,6 +75,9 @@ void runstagewith(StageEvaluator e, Blobspace* bs, DetectionList* list, const St
         return;
     case StageEvaluator::avx2:
         runstagebatched(bs, list, t, cutoff, batchscoresavx2);
+        return;
+    case StageEvaluator::avx512:
+        runstageavx512(bs, list, t, cutoff);
         return;
     }
 }

@@ -11,6 +11,7 @@ enum class StageEvaluator {
     scalar,  // one candidate and one stump at a time
     sse2,    // batches of eight candidates in two 128-bit registers
     avx2,    // batches of eight candidates in one 256-bit register
+    avx512,  // batches of sixteen candidates in one 512-bit register
 };
 
 // Whether this build and this CPU can run e (scalar always can).
@@ -19,7 +20,7 @@ bool evaluatorsupported(StageEvaluator e);
 // The fastest evaluator that this build and this CPU can run.
 StageEvaluator fastestevaluator();
 
-// Its name as the benchmarks print it: "scalar", "sse2" or "avx2".
+// Its name as the benchmarks print it: "scalar", "sse2", "avx2" or "avx512".
 const char* evaluatorname(StageEvaluator e);
 
 // runstage with the given evaluator, which must be supported.

@@ -34,6 +34,7 @@ void scanrow(StageEvaluator e, const short* plane, const int* contrast, int stri
         scanrowsse2(plane, contrast, stride, count, t, cgate, cells);
         return;
     case StageEvaluator::avx2:
+    case StageEvaluator::avx512:
         scanrowavx2(plane, contrast, stride, count, t, cgate, cells);
         return;
     }

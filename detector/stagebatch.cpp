@@ -4,14 +4,30 @@
 
 #include "stagewalk.h"
 
-void batchscoresscalar(const Blobspace* bs, const StageTable& t, const CandidateBatch& b,
-                       int* scores)
+namespace {
+
+template <int lanes>
+void scorelanes(const Blobspace* bs, const StageTable& t, const CandidateBatchOf<lanes>& b, int* scores)
 {
-    for (int k = 0; k < batchlanes; ++k) {
+    for (int k = 0; k < lanes; ++k) {
         const Detection d = {static_cast<short>(b.x[k]), static_cast<short>(b.y[k]),
                              static_cast<short>(b.level), b.norm[k], -1};
         scores[k] = stagescore(bs, d, t);
     }
+}
+
+}  // namespace
+
+void batchscoresscalar(const Blobspace* bs, const StageTable& t, const CandidateBatch& b,
+                       int* scores)
+{
+    scorelanes(bs, t, b, scores);
+}
+
+void batchscoresscalar(const Blobspace* bs, const StageTable& t, const WideCandidateBatch& b,
+                       int* scores)
+{
+    scorelanes(bs, t, b, scores);
 }
 
 namespace {
@@ -47,8 +63,6 @@ inline void fetch(const DetectionList& l, int i)
 #endif
 }
 
-}  // namespace
-
 // The scalar walk unlinks each rejected record at once. Its end result is
 // that first and the next of every kept record name the following kept
 // record (-1 after the last), and that rejected records keep their own next.
@@ -56,9 +70,10 @@ inline void fetch(const DetectionList& l, int i)
 // next kept record (first, or the next of the last kept one). It gets every
 // candidate written into it as the walk passes and moves on to the
 // candidate's own next only when the candidate is kept, so a rejected one is
-// overwritten by its successor, or by -1 at the end.
-void runstagebatched(Blobspace* bs, DetectionList* list, const StageTable& t, int cutoff,
-                     BatchScorer score)
+// overwritten by its successor, or by -1 at the end. score(b, out) writes the
+// scores of the lanes of batch b to out.
+template <int lanes, class Score>
+void walkbatched(DetectionList* list, int cutoff, Score score)
 {
     DetectionList& l = *list;
     int index[chunk];
@@ -66,7 +81,7 @@ void runstagebatched(Blobspace* bs, DetectionList* list, const StageTable& t, in
     int x[chunk];
     int y[chunk];
     int norm[chunk];
-    int scores[chunk + batchlanes];
+    int scores[chunk + lanes];
     int* link = &l.first;
     int rejected = 0;
     int cur = l.first;
@@ -97,7 +112,7 @@ void runstagebatched(Blobspace* bs, DetectionList* list, const StageTable& t, in
 
         // Batches of consecutive candidates of one level.
         for (int i = 0; i < n;) {
-            CandidateBatch b;
+            CandidateBatchOf<lanes> b;
             b.level = level[i];
             int m = 0;
             do {
@@ -105,13 +120,14 @@ void runstagebatched(Blobspace* bs, DetectionList* list, const StageTable& t, in
                 b.y[m] = y[i + m];
                 b.norm[m] = norm[i + m];
                 ++m;
-            } while (m < batchlanes && i + m < n && level[i + m] == b.level);
-            for (int k = m; k < batchlanes; ++k) {
+            } while (m < lanes && i + m < n && level[i + m] == b.level);
+            b.count = m;
+            for (int k = m; k < lanes; ++k) {
                 b.x[k] = b.x[0];
                 b.y[k] = b.y[0];
                 b.norm[k] = b.norm[0];
             }
-            score(bs, t, b, scores + i);
+            score(b, scores + i);
             i += m;
         }
 
@@ -126,4 +142,17 @@ void runstagebatched(Blobspace* bs, DetectionList* list, const StageTable& t, in
     }
     *link = -1;
     l.count -= rejected;
+}
+
+}  // namespace
+
+void runstagebatched(Blobspace* bs, DetectionList* list, const StageTable& t, int cutoff,
+                     BatchScorer score)
+{
+    walkbatched<batchlanes>(list, cutoff, [&](const CandidateBatch& b, int* out) { score(bs, t, b, out); });
+}
+
+void runstagewidebatched(DetectionList* list, int cutoff, WideBatchScorer score, void* state)
+{
+    walkbatched<widebatchlanes>(list, cutoff, [&](const WideCandidateBatch& b, int* out) { score(state, b, out); });
 }

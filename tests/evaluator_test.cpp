@@ -21,6 +21,7 @@
 #include "detector/stagebatch.h"
 #include "detector/stagelist.h"
 #include "detector/stages.h"
+#include "detector/stagelayout.h"
 #include "detector/stagesegments.h"
 #include "detector/stagewalk.h"
 #include "graymap.h"
@@ -34,8 +35,18 @@ namespace {
 std::vector<StageEvaluator> vectorevaluators()
 {
     std::vector<StageEvaluator> out;
-    for (StageEvaluator e : {StageEvaluator::sse2, StageEvaluator::avx2})
+    for (StageEvaluator e : {StageEvaluator::sse2, StageEvaluator::avx2, StageEvaluator::avx512})
         if (evaluatorsupported(e))
+            out.push_back(e);
+    return out;
+}
+
+// The scorers of batches of eight.
+std::vector<StageEvaluator> eightlaneevaluators()
+{
+    std::vector<StageEvaluator> out;
+    for (StageEvaluator e : vectorevaluators())
+        if (e != StageEvaluator::avx512)
             out.push_back(e);
     return out;
 }
@@ -43,6 +54,34 @@ std::vector<StageEvaluator> vectorevaluators()
 BatchScorer scorerof(StageEvaluator e)
 {
     return e == StageEvaluator::avx2 ? batchscoresavx2 : batchscoressse2;
+}
+
+// Batches of lanes candidates of one level from windows, in order, short
+// ones padded with their first candidate.
+template <int lanes>
+std::vector<CandidateBatchOf<lanes>> batchesof(const std::vector<Detection>& windows)
+{
+    std::vector<CandidateBatchOf<lanes>> out;
+    for (size_t start = 0; start < windows.size();) {
+        CandidateBatchOf<lanes> b;
+        b.level = windows[start].level;
+        int m = 0;
+        while (m < lanes && start + m < windows.size() && windows[start + m].level == b.level) {
+            b.x[m] = windows[start + m].x;
+            b.y[m] = windows[start + m].y;
+            b.norm[m] = windows[start + m].norm;
+            ++m;
+        }
+        b.count = m;
+        for (int k = m; k < lanes; ++k) {
+            b.x[k] = b.x[0];
+            b.y[k] = b.y[0];
+            b.norm[k] = b.norm[0];
+        }
+        out.push_back(b);
+        start += m;
+    }
+    return out;
 }
 
 // A small deterministic generator, the same on every platform.
@@ -194,32 +233,17 @@ TEST(VectorEvaluators, BatchScoresEqualScalarScores)
     const StageTable edgerows = {edge.data(), static_cast<int>(edge.size()), 0};
     tables.push_back(&edgerows);
 
+    const bool wide = evaluatorsupported(StageEvaluator::avx512);
     Random r(12);
     for (const auto& size : {std::make_pair(64, 64), std::make_pair(97, 75), std::make_pair(40, 151)}) {
         Blobspace bs(size.first, size.second, 3, 5, 5, 2);
         fillrandom(bs, r);
         const std::vector<Detection> windows = randomwindows(bs, r, 40);
-        for (size_t start = 0; start < windows.size(); start += batchlanes) {
-            CandidateBatch b;
-            b.level = windows[start].level;
-            int lanes = 0;
-            while (lanes < batchlanes && start + lanes < windows.size() &&
-                   windows[start + lanes].level == b.level) {
-                b.x[lanes] = windows[start + lanes].x;
-                b.y[lanes] = windows[start + lanes].y;
-                b.norm[lanes] = windows[start + lanes].norm;
-                ++lanes;
-            }
-            for (int k = lanes; k < batchlanes; ++k) {
-                b.x[k] = b.x[0];
-                b.y[k] = b.y[0];
-                b.norm[k] = b.norm[0];
-            }
-            start = start + lanes - batchlanes;  // the loop adds batchlanes
+        for (const CandidateBatch& b : batchesof<batchlanes>(windows)) {
             for (const StageTable* t : tables) {
                 int want[batchlanes];
                 batchscoresscalar(&bs, *t, b, want);
-                for (StageEvaluator e : vectors) {
+                for (StageEvaluator e : eightlaneevaluators()) {
                     int got[batchlanes];
                     scorerof(e)(&bs, *t, b, got);
                     for (int k = 0; k < batchlanes; ++k)
@@ -228,8 +252,116 @@ TEST(VectorEvaluators, BatchScoresEqualScalarScores)
                 }
             }
         }
+        if (!wide)
+            continue;
+        for (const WideCandidateBatch& b : batchesof<widebatchlanes>(windows)) {
+            for (const StageTable* t : tables) {
+                int want[widebatchlanes];
+                int got[widebatchlanes];
+                batchscoresscalar(&bs, *t, b, want);
+                batchscoresavx512(&bs, *t, b, got);
+                for (int k = 0; k < widebatchlanes; ++k)
+                    ASSERT_EQ(got[k], want[k]) << "avx512 lane " << k << " level " << b.level << " table of "
+                                               << t->nrows << " rows";
+            }
+        }
     }
 }
+
+// The AVX-512 scorer packs the rows of a table into lanes by plane line
+// whatever their order: a table of layoutrows rows and more in random order,
+// on a few lines of four planes, with lines of more than 32 rows, columns
+// more than 32 apart on one line and one stump repeated 40 times, gives the
+// scalar scores lane by lane and, through the walk, the scalar walk's list.
+TEST(VectorEvaluators, PackedRowsInAnyOrderGiveTheScalarScores)
+{
+    if (!evaluatorsupported(StageEvaluator::avx512))
+        GTEST_SKIP() << "no AVX-512 (F, BW, DQ, VL) on this CPU or build";
+    Random r(21);
+    const int reachx[4] = {35, 28, 22, 17};
+    const int reachy[4] = {25, 20, 15, 12};
+    std::vector<Stump> rows;
+    for (int i = 0; i < layoutrows + 200; ++i) {
+        const int d = r.in(0, 3);
+        const int kind = r.in(0, 9);
+        const int thresh = kind == 0 ? 0 : kind == 1 ? r.in(-40000, 40000) : r.in(-8000, 8000);
+        rows.push_back({d, reachy[d] - 4 * r.in(0, reachy[d] / 2), r.in(-reachx[d], reachx[d]), thresh,
+                        r.in(-131072, 131072), r.in(-131072, 131072)});
+    }
+    for (int i = 0; i < 40; ++i)
+        rows.push_back({1, 0, 3, 700, 5000, -3000});
+    for (size_t i = rows.size() - 1; i > 0; --i)
+        std::swap(rows[i], rows[r.in(0, static_cast<int>(i))]);
+    const StageTable t = {rows.data(), static_cast<int>(rows.size()), 0};
+    std::unique_ptr<StageLayout> layout(new StageLayout);
+    ASSERT_TRUE(layout->build(t));
+
+    Blobspace bs(97, 75, 3, 5, 5, 2);
+    fillrandom(bs, r);
+    std::vector<Detection> windows;
+    for (int y = 30; y <= 44; ++y)
+        for (int x = 40; x <= 56; ++x)
+            if (r.in(0, 2) != 0)
+                windows.push_back(Detection{static_cast<short>(x), static_cast<short>(y), 0,
+                                            r.in(0, 3) == 0 ? 1 << r.in(0, 13) : r.in(0, 16319), -1});
+    std::vector<int> scores;
+    for (const WideCandidateBatch& b : batchesof<widebatchlanes>(windows)) {
+        int want[widebatchlanes];
+        int got[widebatchlanes];
+        batchscoresscalar(&bs, t, b, want);
+        batchscoresavx512(&bs, t, b, got);
+        for (int k = 0; k < widebatchlanes; ++k)
+            ASSERT_EQ(got[k], want[k]) << "lane " << k << " at " << b.x[k] << ", " << b.y[k];
+        scores.insert(scores.end(), want, want + b.count);
+    }
+
+    std::sort(scores.begin(), scores.end());
+    const OwnedList start(windows, std::vector<bool>(windows.size(), true));
+    for (int cutoff : {scores[scores.size() / 3], scores[scores.size() / 2] - 1}) {
+        OwnedList want(start);
+        OwnedList got(start);
+        runstagescalar(&bs, &want.list, t, cutoff);
+        runstagewith(StageEvaluator::avx512, &bs, &got.list, t, cutoff);
+        expectsamelist(got.list, want.list, "cutoff " + std::to_string(cutoff));
+    }
+}
+
+namespace {
+
+// The scores that evaluator e's batch scorer gives a full batch of windows of
+// level 0 side by side on row 30, from column 20 on, all with contrast norm.
+std::vector<int> rowofwindows(StageEvaluator e, const Blobspace& bs, const StageTable& t, int norm)
+{
+    if (e == StageEvaluator::avx512) {
+        WideCandidateBatch b;
+        b.level = 0;
+        b.count = widebatchlanes;
+        for (int k = 0; k < widebatchlanes; ++k) {
+            b.x[k] = 20 + k;
+            b.y[k] = 30;
+            b.norm[k] = norm;
+        }
+        std::vector<int> got(widebatchlanes);
+        batchscoresavx512(&bs, t, b, got.data());
+        return got;
+    }
+    CandidateBatch b;
+    b.level = 0;
+    b.count = batchlanes;
+    for (int k = 0; k < batchlanes; ++k) {
+        b.x[k] = 20 + k;
+        b.y[k] = 30;
+        b.norm[k] = norm;
+    }
+    std::vector<int> got(batchlanes);
+    if (e == StageEvaluator::scalar)
+        batchscoresscalar(&bs, t, b, got.data());
+    else
+        scorerof(e)(&bs, t, b, got.data());
+    return got;
+}
+
+}  // namespace
 
 // A stump test that lands exactly on its threshold does not hold, in every
 // lane: norm x thresh equals v << 19 for the plane value under the window.
@@ -250,29 +382,16 @@ TEST(VectorEvaluators, TestsExactlyAtTheThresholdVoteBelow)
         std::fill(bs.image[0], bs.image[0] + 64 * 64, static_cast<short>(c.v));
         const Stump row = {0, 0, 0, c.thresh, 1, -1};
         const StageTable t = {&row, 1, 0};
-        CandidateBatch b;
-        b.level = 0;
-        for (int k = 0; k < batchlanes; ++k) {
-            b.x[k] = 20 + k;
-            b.y[k] = 30;
-            b.norm[k] = c.norm;
-        }
-        int scalar[batchlanes];
-        batchscoresscalar(&bs, t, b, scalar);
-        EXPECT_EQ(scalar[0], -1);
-        for (StageEvaluator e : vectors) {
-            int got[batchlanes];
-            scorerof(e)(&bs, t, b, got);
-            for (int k = 0; k < batchlanes; ++k)
-                EXPECT_EQ(got[k], -1) << evaluatorname(e) << " v " << c.v << " norm " << c.norm;
-        }
+        EXPECT_EQ(rowofwindows(StageEvaluator::scalar, bs, t, c.norm)[0], -1);
+        for (StageEvaluator e : vectors)
+            for (int got : rowofwindows(e, bs, t, c.norm))
+                EXPECT_EQ(got, -1) << evaluatorname(e) << " v " << c.v << " norm " << c.norm;
         // One above the value the test holds.
         std::fill(bs.image[0], bs.image[0] + 64 * 64, static_cast<short>(c.v + 1));
         for (StageEvaluator e : vectors) {
-            int got[batchlanes];
-            scorerof(e)(&bs, t, b, got);
             if (c.norm * static_cast<long long>(c.thresh) < (c.v + 1) * 524288LL) {
-                EXPECT_EQ(got[0], 1) << evaluatorname(e) << " v " << c.v + 1 << " norm " << c.norm;
+                EXPECT_EQ(rowofwindows(e, bs, t, c.norm)[0], 1) << evaluatorname(e) << " v " << c.v + 1
+                                                                << " norm " << c.norm;
             }
         }
     }

@@ -39,7 +39,7 @@ TEST_P(StageWalk, UnlinksExactlyTheRejectedRecords)
     const WalkCase& c = GetParam();
     ASSERT_EQ(c.chain.size(), c.verdicts.size());
     // Every evaluator walks the chain its own way and must leave the same.
-    for (StageEvaluator e : {StageEvaluator::scalar, StageEvaluator::sse2, StageEvaluator::avx2}) {
+    for (StageEvaluator e : {StageEvaluator::scalar, StageEvaluator::sse2, StageEvaluator::avx2, StageEvaluator::avx512}) {
         if (!evaluatorsupported(e))
             continue;
         SCOPED_TRACE(evaluatorname(e));

@@ -128,7 +128,7 @@ int main(int argc, char** argv)
         return 77;
     }
     std::vector<StageEvaluator> others;
-    for (StageEvaluator e : {StageEvaluator::sse2, StageEvaluator::avx2})
+    for (StageEvaluator e : {StageEvaluator::sse2, StageEvaluator::avx2, StageEvaluator::avx512})
         if (evaluatorsupported(e))
             others.push_back(e);
 
