@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "stagebatch.h"
 #include "stagelist.h"
 
 namespace {
@@ -159,7 +160,8 @@ struct ListedLayouts {
     {
         for (int i = 0; i < count; ++i) {
             table[i] = stagelist[i].table;
-            fits[i] = layout[i].build(*table[i]);
+            // Only the tables that are scored by their layout.
+            fits[i] = table[i]->nrows >= layoutrows && layout[i].build(*table[i]);
         }
     }
 };

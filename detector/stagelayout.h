@@ -55,6 +55,6 @@ struct StageLayout {
 };
 
 // Whether t is a table of the stage list, whose layouts are built once for
-// all of them on first use; if so, *layout is its layout, or null when it
-// does not fit.
+// all of them of layoutrows rows or more (stagebatch.h) on first use; if so,
+// *layout is its layout, or null when it has none.
 bool listedlayout(const StageTable& t, const StageLayout** layout);
