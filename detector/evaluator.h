@@ -11,7 +11,7 @@ enum class StageEvaluator {
     scalar,  // one candidate and one stump at a time
     sse2,    // batches of eight candidates in two 128-bit registers
     avx2,    // batches of eight candidates in one 256-bit register
-    avx512,  // batches of sixteen candidates in one 512-bit register
+    avx512,  // stages of 1000 rows and more: one candidate against 32 rows in a 512-bit register
 };
 
 // Whether this build and this CPU can run e (scalar always can).

@@ -332,32 +332,17 @@ namespace {
 // level 0 side by side on row 30, from column 20 on, all with contrast norm.
 std::vector<int> rowofwindows(StageEvaluator e, const Blobspace& bs, const StageTable& t, int norm)
 {
-    if (e == StageEvaluator::avx512) {
-        WideCandidateBatch b;
-        b.level = 0;
-        b.count = widebatchlanes;
-        for (int k = 0; k < widebatchlanes; ++k) {
-            b.x[k] = 20 + k;
-            b.y[k] = 30;
-            b.norm[k] = norm;
-        }
-        std::vector<int> got(widebatchlanes);
-        batchscoresavx512(&bs, t, b, got.data());
-        return got;
-    }
-    CandidateBatch b;
-    b.level = 0;
-    b.count = batchlanes;
-    for (int k = 0; k < batchlanes; ++k) {
-        b.x[k] = 20 + k;
-        b.y[k] = 30;
-        b.norm[k] = norm;
-    }
-    std::vector<int> got(batchlanes);
-    if (e == StageEvaluator::scalar)
-        batchscoresscalar(&bs, t, b, got.data());
+    const int lanes = e == StageEvaluator::avx512 ? widebatchlanes : batchlanes;
+    std::vector<Detection> row;
+    for (int k = 0; k < lanes; ++k)
+        row.push_back(Detection{static_cast<short>(20 + k), 30, 0, norm, -1});
+    std::vector<int> got(lanes);
+    if (e == StageEvaluator::avx512)
+        batchscoresavx512(&bs, t, batchesof<widebatchlanes>(row)[0], got.data());
+    else if (e == StageEvaluator::scalar)
+        batchscoresscalar(&bs, t, batchesof<batchlanes>(row)[0], got.data());
     else
-        scorerof(e)(&bs, t, b, got.data());
+        scorerof(e)(&bs, t, batchesof<batchlanes>(row)[0], got.data());
     return got;
 }
 
