@@ -83,6 +83,18 @@ int stagecommand(const Options& o)
     const int maxpositives = static_cast<int>(o.integer("positives", 0));
     const int negatives = static_cast<int>(o.integer("negatives", 0));
     const int topk = static_cast<int>(o.integer("topk", 0));
+    const std::string without = o.text("without", "");
+    int skipsource = -1;
+    if (without == "lfw")
+        skipsource = source_lfw;
+    else if (without == "celeba")
+        skipsource = source_celeba;
+    else if (without == "300w")
+        skipsource = source_300w;
+    else if (!without.empty()) {
+        std::fprintf(stderr, "train stage: --without takes lfw, celeba or 300w\n");
+        return 2;
+    }
     if (unknownoptions(o))
         return 2;
     const StageProfile* profile = findprofile(n);
@@ -119,7 +131,7 @@ int stagecommand(const Options& o)
     int trainpool = 0, heldpool = 0;
     for (int i = 0; i < pool.count(); ++i) {
         (pool.info[i].heldout ? heldpool : trainpool)++;
-        if (reaches[i])
+        if (reaches[i] && (pool.info[i].heldout || pool.info[i].source != skipsource))
             (pool.info[i].heldout ? w.heldrows : w.trainrows).push_back(i);
     }
     const int trainreaching = static_cast<int>(w.trainrows.size());

@@ -23,7 +23,8 @@ static const char usage[] =
     "       --refit (0: passes refitting the searched rows' votes afterwards)\n"
     "       --calibrate (faces | windows) --votescale (1: factor on the chosen votes)\n"
     "       --topk (0: all; else train on the k windows per face canvas that the\n"
-    "       stages before score best)\n"
+    "       stages before score best) --without (lfw | celeba | 300w: train on\n"
+    "       the other face sets; the held-out faces of all stay for calibration)\n"
     "pool:  --samples (2) --photosamples (12) --faces --maxlevel (5) --maxupscale (1.2)\n"
     "       --mineye (8) --maxeye (40) --ratio (2.25) --down (0.64) --side (0) --sizetol (0.15)\n"
     "       --placetol (0.15) --finesttol (sizetol: level-0 windows up to this share larger)\n"
@@ -32,6 +33,8 @@ static const char usage[] =
     "       --mincontrast (0.6) --maxbias (30) --maxblur (0.5) --maxnoise (3) --minquality (50)\n"
     "       --maxquality (95) --jpegshare (0.5)\n"
     "scan:  --perphoto (8) --photos --scalings (1,0.8909) --mirrors (1) --holdout (10)\n"
+    "       --negvariants (1: scans per photo, scaling and mirror; the others degraded\n"
+    "       with the pool's degradation options)\n"
     "measure: --stages (4) --faces (400) --level --maxlevel (4) --ratios --downs --sides\n"
     "         (lists a,b,c or ranges from:to:step)\n";
 

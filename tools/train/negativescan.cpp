@@ -42,6 +42,13 @@ uint64_t scanfingerprint(const std::string& datadir, const ScanOptions& o, uint6
         h = combine(h, static_cast<uint64_t>(v));
     for (double s : o.scalings)
         h = combine(h, static_cast<uint64_t>(std::llround(s * 1e6)));
+    if (o.variants > 1) {
+        const DegradeOptions& d = o.degrade;
+        h = combine(h, static_cast<uint64_t>(o.variants));
+        for (double v : {d.gammaspread, d.maxlight, d.mincontrast, d.maxbias, d.maxblur, d.maxnoise, d.jpegshare,
+                         static_cast<double>(d.minquality), static_cast<double>(d.maxquality)})
+            h = combine(h, static_cast<uint64_t>(std::llround(v * 1e6)));
+    }
     return h;
 }
 
@@ -84,6 +91,7 @@ struct ScanJob {
     int photo;
     int scaling;
     bool mirror;
+    int variant;  // 0: the photo as stored; else a degraded copy
 };
 
 struct ScanResult {
@@ -101,7 +109,16 @@ void runjob(const NegativeRecord& rec, const ScanJob& job, int jobid, const Scan
     std::string err;
     if (!loadphoto(rec.path, photo, err))
         return;
-    const Photo scaled = scalephoto(photo, o.scalings[job.scaling]);
+    Photo scaled = scalephoto(photo, o.scalings[job.scaling]);
+    if (job.variant > 0) {
+        // Background seen through the same photo defects as the positives, so
+        // that no defect becomes a face cue; each variant is new background.
+        Random drng(combine(o.seed ^ 0x44454752414445ULL, combine(static_cast<uint64_t>(rec.row),
+                                                                 static_cast<uint64_t>(jobid))));
+        const Degradation d = drawdegradation(drng, o.degrade);
+        degradephoto(scaled, d, scaled.width / 2.0, scaled.height / 2.0,
+                     std::max(scaled.width, scaled.height) / 2.0, drng);
+    }
     const std::vector<unsigned char> view = pyramidview(scaled, job.mirror);
     std::vector<Detection> survivors;
     Blobspace* bs = nullptr;
@@ -117,7 +134,8 @@ void runjob(const NegativeRecord& rec, const ScanJob& job, int jobid, const Scan
     for (int i = skip; i < end; ++i) {
         const Detection& d = survivors[i];
         readfeatures(bs, d.x, d.y, d.level, features.data());
-        WindowInfo wi{source_negative, rec.row, job.scaling * 2 + (job.mirror ? 1 : 0), d.level, d.x, d.y, 0};
+        WindowInfo wi{source_negative, rec.row, (job.variant * 64 + job.scaling) * 2 + (job.mirror ? 1 : 0), d.level,
+                      d.x, d.y, 0};
         r.windows.add(wi, d.norm, features.data());
     }
     delete bs;
@@ -148,7 +166,8 @@ bool scannegatives(const std::string& datadir, const std::vector<LoadedStage>& s
     for (int p = 0; p < static_cast<int>(photos.size()); ++p)
         for (int s = 0; s < static_cast<int>(o.scalings.size()); ++s)
             for (int m = 0; m < (o.mirrors ? 2 : 1); ++m)
-                jobs.push_back({p, s, m == 1});
+                for (int v = 0; v < std::max(1, o.variants); ++v)
+                    jobs.push_back({p, s, m == 1, v});
     Random order(combine(o.seed, 0x5343414eULL));
     for (int i = static_cast<int>(jobs.size()) - 1; i > 0; --i)
         std::swap(jobs[i], jobs[order.below(i + 1)]);

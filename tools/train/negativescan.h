@@ -10,6 +10,7 @@
 #include "cascadetables.h"
 #include "common/detectionlist.h"
 #include "facedata.h"
+#include "photodegrade.h"
 #include "windowset.h"
 
 struct ScanOptions {
@@ -21,6 +22,9 @@ struct ScanOptions {
     bool mirrors = true;
     int holdout = 10;         // one photo in this many is never mined: it measures, with heldout
     bool heldout = false;     // scan the held-out photos instead of the mined ones
+    int variants = 1;         // scans per (photo, scaling, mirror): the first as stored, the others
+                              // degraded like ordinary photos (tone, light, contrast, blur, noise, JPEG)
+    DegradeOptions degrade;   // what the degraded variants draw from
 };
 
 struct ScanStats {

@@ -83,6 +83,8 @@ ScanOptions readscan(const Options& o)
     s.scalings = o.reals("scalings", s.scalings);
     s.mirrors = o.integer("mirrors", 1) != 0;
     s.holdout = static_cast<int>(o.integer("holdout", s.holdout));
+    s.variants = static_cast<int>(o.integer("negvariants", s.variants));
+    s.degrade = readpool(o).degrade;
     return s;
 }
 

@@ -38,6 +38,7 @@ bool measureyardstick(const WindowSet& pool, const FeatureCascade& cascade, cons
 
     // Background: the held-out photos through the stages before.
     scan.heldout = true;
+    scan.variants = 1;  // the yardstick's background stays the photos as stored
     scan.perphoto = 40;
     scan.wanted = 1 << 30;
     const uint64_t fp = scanfingerprint(datadir, scan, tablesfingerprint(before));

@@ -52,3 +52,40 @@ TEST(NegativeScan, KeepsSurvivorsAndUsesThemAllWhenPhotosRunOut)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(few.info[i].x, kept.info[i].x);
 }
+
+TEST(NegativeScan, DegradedVariantsAreFurtherScansOfTheSamePhotos)
+{
+    if (!havedata())
+        GTEST_SKIP() << "no data folder at " << TOVRINAL_DATA;
+    std::vector<LoadedStage> stages;
+    std::string error;
+    ASSERT_TRUE(loadstages(3, TOVRINAL_SOURCE_DIR, stages, error)) << error;
+    FeatureCascade cascade;
+    ASSERT_TRUE(makefeaturecascade(stages, cascade, error)) << error;
+    ScanOptions o;
+    o.maxphotos = 2;
+    o.perphoto = 5;
+    o.wanted = 1000000;
+    o.mirrors = false;
+    o.scalings = {1.0};
+    WindowSet clean, both;
+    ScanStats cs, bs;
+    ASSERT_TRUE(scannegatives(TOVRINAL_DATA, stages, o, clean, cs, error)) << error;
+    const uint64_t cleanprint = scanfingerprint(TOVRINAL_DATA, o, 0);
+    o.variants = 3;
+    EXPECT_NE(scanfingerprint(TOVRINAL_DATA, o, 0), cleanprint);
+    ASSERT_TRUE(scannegatives(TOVRINAL_DATA, stages, o, both, bs, error)) << error;
+    EXPECT_EQ(bs.scans, 2 * 3);
+    // The stored photos are scanned as before; the degraded copies add windows
+    // of their own, each still one that passes the stages.
+    int stored = 0;
+    std::set<std::tuple<int, int, int, int, int>> seen;
+    for (int i = 0; i < both.count(); ++i) {
+        const WindowInfo& w = both.info[i];
+        stored += w.variant < 2;
+        EXPECT_TRUE(seen.insert({w.item, w.variant, w.level, w.x, w.y}).second) << "window kept twice";
+        EXPECT_TRUE(cascade.passesall(both.features(i), both.norm[i]));
+    }
+    EXPECT_EQ(stored, clean.count());
+    EXPECT_GT(both.count(), clean.count());
+}
