@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "eyeglasses.h"
 #include "rng.h"
 
 uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
@@ -26,6 +27,8 @@ uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
     // without one keep theirs.
     if (o.match.finesttol > o.match.sizetol)
         h = combine(h, static_cast<uint64_t>(std::llround(o.match.finesttol * 1e6)));
+    if (o.glasses > 0)
+        h = combine(h, static_cast<uint64_t>(std::llround(o.glasses * 1e6)) ^ 0x474c41535345ULL);
     return h;
 }
 
@@ -202,6 +205,12 @@ bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowS
                 continue;
             }
             ++st.canvases;
+            if (o.glasses > 0) {
+                // Drawn from a stream of their own, so the other draws stay those of a pool without.
+                Random grng(combine(key, 0x474c4153ULL));
+                if (grng.uniform() < o.glasses)
+                    puteyeglasses(canvas, drawglasses(grng), face.lex, face.ley, face.rex, face.rey);
+            }
             const Degradation dg = drawdegradation(rng, o.degrade);
             const double d = std::hypot(face.rex - face.lex, face.rey - face.ley);
             degradephoto(canvas, dg, 0.5 * (face.lex + face.rex), 0.5 * (face.ley + face.rey) + 0.5 * d, 2.25 * d,

@@ -31,6 +31,7 @@ struct PoolOptions {
     double maxangle = 8.0;      // crop canvases: degrees added to the face's own roll
     double maxblack = 0.02;     // largest share of the face box on black wedges at the crop's border
     double maxsideways = 0.3;   // faces whose mouth is further sideways are not used
+    double glasses = 0;         // share of the canvases that get eyeglasses drawn on
     DegradeOptions degrade;
 };
 

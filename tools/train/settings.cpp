@@ -62,6 +62,7 @@ PoolOptions readpool(const Options& o)
     p.maxangle = o.real("maxangle", p.maxangle);
     p.maxblack = o.real("maxblack", p.maxblack);
     p.maxsideways = o.real("maxsideways", p.maxsideways);
+    p.glasses = o.real("glasses", p.glasses);
     p.degrade.gammaspread = o.real("gammaspread", p.degrade.gammaspread);
     p.degrade.maxlight = o.real("maxlight", p.degrade.maxlight);
     p.degrade.mincontrast = o.real("mincontrast", p.degrade.mincontrast);
