@@ -39,6 +39,21 @@ Paths readpaths(const Options& o)
     return p;
 }
 
+DegradeOptions readdegrade(const Options& o)
+{
+    DegradeOptions d;
+    d.gammaspread = o.real("gammaspread", d.gammaspread);
+    d.maxlight = o.real("maxlight", d.maxlight);
+    d.mincontrast = o.real("mincontrast", d.mincontrast);
+    d.maxbias = o.real("maxbias", d.maxbias);
+    d.maxblur = o.real("maxblur", d.maxblur);
+    d.maxnoise = o.real("maxnoise", d.maxnoise);
+    d.minquality = static_cast<int>(o.integer("minquality", d.minquality));
+    d.maxquality = static_cast<int>(o.integer("maxquality", d.maxquality));
+    d.jpegshare = o.real("jpegshare", d.jpegshare);
+    return d;
+}
+
 PoolOptions readpool(const Options& o)
 {
     PoolOptions p;
@@ -63,15 +78,7 @@ PoolOptions readpool(const Options& o)
     p.maxblack = o.real("maxblack", p.maxblack);
     p.maxsideways = o.real("maxsideways", p.maxsideways);
     p.glasses = o.real("glasses", p.glasses);
-    p.degrade.gammaspread = o.real("gammaspread", p.degrade.gammaspread);
-    p.degrade.maxlight = o.real("maxlight", p.degrade.maxlight);
-    p.degrade.mincontrast = o.real("mincontrast", p.degrade.mincontrast);
-    p.degrade.maxbias = o.real("maxbias", p.degrade.maxbias);
-    p.degrade.maxblur = o.real("maxblur", p.degrade.maxblur);
-    p.degrade.maxnoise = o.real("maxnoise", p.degrade.maxnoise);
-    p.degrade.minquality = static_cast<int>(o.integer("minquality", p.degrade.minquality));
-    p.degrade.maxquality = static_cast<int>(o.integer("maxquality", p.degrade.maxquality));
-    p.degrade.jpegshare = o.real("jpegshare", p.degrade.jpegshare);
+    p.degrade = readdegrade(o);
     return p;
 }
 
@@ -85,7 +92,7 @@ ScanOptions readscan(const Options& o)
     s.mirrors = o.integer("mirrors", 1) != 0;
     s.holdout = static_cast<int>(o.integer("holdout", s.holdout));
     s.variants = static_cast<int>(o.integer("negvariants", s.variants));
-    s.degrade = readpool(o).degrade;
+    s.degrade = readdegrade(o);
     return s;
 }
 

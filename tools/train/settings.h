@@ -17,6 +17,9 @@ struct Paths {
 };
 
 Paths readpaths(const Options& o);
+// The photo degradations of the positive canvases, also those of the
+// negative photos' degraded scans.
+DegradeOptions readdegrade(const Options& o);
 PoolOptions readpool(const Options& o);
 ScanOptions readscan(const Options& o);
 BoostOptions readboost(const Options& o);

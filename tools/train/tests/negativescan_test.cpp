@@ -17,17 +17,27 @@ bool havedata()
     return stat((std::string(TOVRINAL_DATA) + "/negatives.csv").c_str(), &st) == 0;
 }
 
+// The stages before stage 4 as compiled in, and the cascade of their features
+// that every kept window must pass.
+class NegativeScan : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!havedata())
+            GTEST_SKIP() << "no data folder at " << TOVRINAL_DATA;
+        ASSERT_TRUE(loadstages(3, TOVRINAL_SOURCE_DIR, stages, error)) << error;
+        ASSERT_TRUE(makefeaturecascade(stages, cascade, error)) << error;
+    }
+
+    std::vector<LoadedStage> stages;
+    FeatureCascade cascade;
+    std::string error;
+};
+
 }  // namespace
 
-TEST(NegativeScan, KeepsSurvivorsAndUsesThemAllWhenPhotosRunOut)
+TEST_F(NegativeScan, KeepsSurvivorsAndUsesThemAllWhenPhotosRunOut)
 {
-    if (!havedata())
-        GTEST_SKIP() << "no data folder at " << TOVRINAL_DATA;
-    std::vector<LoadedStage> stages;
-    std::string error;
-    ASSERT_TRUE(loadstages(3, TOVRINAL_SOURCE_DIR, stages, error)) << error;
-    FeatureCascade cascade;
-    ASSERT_TRUE(makefeaturecascade(stages, cascade, error)) << error;
     ScanOptions o;
     o.maxphotos = 3;
     o.perphoto = 5;
@@ -53,15 +63,8 @@ TEST(NegativeScan, KeepsSurvivorsAndUsesThemAllWhenPhotosRunOut)
         EXPECT_EQ(few.info[i].x, kept.info[i].x);
 }
 
-TEST(NegativeScan, DegradedVariantsAreFurtherScansOfTheSamePhotos)
+TEST_F(NegativeScan, DegradedVariantsAreFurtherScansOfTheSamePhotos)
 {
-    if (!havedata())
-        GTEST_SKIP() << "no data folder at " << TOVRINAL_DATA;
-    std::vector<LoadedStage> stages;
-    std::string error;
-    ASSERT_TRUE(loadstages(3, TOVRINAL_SOURCE_DIR, stages, error)) << error;
-    FeatureCascade cascade;
-    ASSERT_TRUE(makefeaturecascade(stages, cascade, error)) << error;
     ScanOptions o;
     o.maxphotos = 2;
     o.perphoto = 5;
