@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include "cascadetables.h"
+#include "partnegatives.h"
 #include "positiveselect.h"
 #include "detector/gates.h"
 #include "settings.h"
@@ -83,6 +84,7 @@ int stagecommand(const Options& o)
     const int maxpositives = static_cast<int>(o.integer("positives", 0));
     const int negatives = static_cast<int>(o.integer("negatives", 0));
     const int topk = static_cast<int>(o.integer("topk", 0));
+    const int partnegatives = static_cast<int>(o.integer("partnegatives", 0));
     const std::string without = o.text("without", "");
     int skipsource = -1;
     if (without == "lfw")
@@ -169,6 +171,23 @@ int stagecommand(const Options& o)
         }
         savescanstats(statspath, scanstats);
     }
+    // Windows on parts of the annotated faces, added to the photo negatives.
+    WindowSet parts;
+    ScanStats partstats;
+    if (partnegatives > 0) {
+        std::snprintf(name, sizeof name, "/partnegatives-%02d", n);
+        const std::string partpath = paths.work + name + ".bin", partstatspath = paths.work + name + ".txt";
+        const uint64_t partfp = partfingerprint(paths.data, scan, partnegatives, tablesfingerprint(before));
+        if (!(loadwindows(partpath, parts, partfp, error) && loadscanstats(partstatspath, partstats))) {
+            if (!error.empty() || !scanpartnegatives(paths.data, before, scan, partnegatives, parts, partstats, error) ||
+                !makefolder(paths.work) || !savewindows(partpath, parts, partfp, error)) {
+                std::fprintf(stderr, "train stage %d: %s\n", n, error.c_str());
+                return 1;
+            }
+            savescanstats(partstatspath, partstats);
+        }
+        negs.append(parts);
+    }
     const double scanseconds = seconds(scanstart);
     // What the scan kept must pass the earlier stages as computed from its
     // features: the two ways of running the cascade agree bit for bit.
@@ -238,6 +257,10 @@ int stagecommand(const Options& o)
     std::fprintf(log, "\n");
     std::fprintf(log, "negatives: %d kept from %d of %d scans; %lld windows scanned, %lld reached this stage\n",
                  negs.count(), scanstats.scans, scanstats.scanstotal, scanstats.windows, scanstats.survivors);
+    if (partnegatives > 0)
+        std::fprintf(log, "of them on parts of annotated faces: %d, from %d of %d scans of the whole photos "
+                     "(%lld windows scanned, %lld on face parts)\n", parts.count(), partstats.scans,
+                     partstats.scanstotal, partstats.windows, partstats.survivors);
     std::fprintf(log, "false positives per window before this stage: %.4g\n", fpbefore);
     std::fprintf(log, "hit rate: held out %.4f, training %.4f; faces keeping 2 windows: held out %.4f, "
                  "training %.4f (target %.4f %s)\n",

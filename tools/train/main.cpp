@@ -25,6 +25,8 @@ static const char usage[] =
     "       --topk (0: all; else train on the k windows per face canvas that the\n"
     "       stages before score best) --without (lfw | celeba | 300w: train on\n"
     "       the other face sets; the held-out faces of all stay for calibration)\n"
+    "       --partnegatives (0: windows on parts of the annotated faces of the\n"
+    "       whole photos added to the negatives, at most this many)\n"
     "pool:  --samples (2) --photosamples (12) --faces --maxlevel (5) --maxupscale (1.2)\n"
     "       --mineye (8) --maxeye (40) --ratio (2.25) --down (0.64) --side (0) --sizetol (0.15)\n"
     "       --placetol (0.15) --finesttol (sizetol: level-0 windows up to this share larger)\n"

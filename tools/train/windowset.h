@@ -15,6 +15,7 @@ enum WindowSource {
     source_negative = 2,
     source_synthetic = 3,
     source_300w = 4,
+    source_facepart = 5,  // a negative on part of an annotated face
 };
 
 struct WindowInfo {
