@@ -117,10 +117,9 @@ bool loadfaces(const std::string& datadir, std::vector<FaceRecord>& out, std::st
            loadset(datadir, "celeba", source_celeba, out, error);
 }
 
-bool loadnegatives(const std::string& datadir, std::vector<NegativeRecord>& out, std::string& error)
+bool readcsvrows(const std::string& csv, std::vector<std::vector<std::string>>& rows, std::string& error)
 {
-    out.clear();
-    const std::string csv = datadir + "/negatives.csv";
+    rows.clear();
     std::ifstream in(csv);
     if (!in) {
         error = "cannot read " + csv;
@@ -128,13 +127,21 @@ bool loadnegatives(const std::string& datadir, std::vector<NegativeRecord>& out,
     }
     std::string line;
     std::getline(in, line);
-    int row = 0;
-    while (std::getline(in, line)) {
-        if (line.empty())
-            continue;
-        const std::vector<std::string> f = splitcsv(line);
+    while (std::getline(in, line))
+        if (!line.empty())
+            rows.push_back(splitcsv(line));
+    return true;
+}
+
+bool loadnegatives(const std::string& datadir, std::vector<NegativeRecord>& out, std::string& error)
+{
+    out.clear();
+    std::vector<std::vector<std::string>> rows;
+    if (!readcsvrows(datadir + "/negatives.csv", rows, error))
+        return false;
+    for (const std::vector<std::string>& f : rows) {
         NegativeRecord r;
-        r.row = row++;
+        r.row = static_cast<int>(out.size());
         r.path = datadir + "/" + f[0];
         r.source = f.size() > 1 ? f[1] : "";
         out.push_back(r);

@@ -35,5 +35,9 @@ bool loadphotofaces(const std::string& datadir, std::vector<FaceRecord>& out, st
 bool loadfaces(const std::string& datadir, std::vector<FaceRecord>& out, std::string& error);
 bool loadnegatives(const std::string& datadir, std::vector<NegativeRecord>& out, std::string& error);
 
+// The rows of a CSV file after its header, each split at commas; empty
+// lines are skipped. Fails with a message when the file cannot be read.
+bool readcsvrows(const std::string& csv, std::vector<std::vector<std::string>>& rows, std::string& error);
+
 // Splits one CSV line at commas.
 std::vector<std::string> splitcsv(const std::string& line);

@@ -215,11 +215,7 @@ bool scannegatives(const std::string& datadir, const std::vector<LoadedStage>& s
                 out.append(r.windows);
         }
     }
-    if (out.count() > o.wanted) {
-        out.info.resize(o.wanted);
-        out.norm.resize(o.wanted);
-        out.values.resize(static_cast<size_t>(o.wanted) * featurecount);
-    }
+    out.keepfirst(o.wanted);
     stats.kept = out.count();
     return true;
 }

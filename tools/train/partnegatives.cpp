@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 
 #include "detector/stages.h"
@@ -80,21 +79,13 @@ bool loadignoreboxes(const std::string& datadir, std::vector<std::pair<std::stri
 {
     out.clear();
     const std::string csv = datadir + "/faces/300w_ignore.csv";
-    std::ifstream in(csv);
-    if (!in) {
-        error = "cannot read " + csv;
+    std::vector<std::vector<std::string>> rows;
+    if (!readcsvrows(csv, rows, error))
         return false;
-    }
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        const std::vector<std::string> f = splitcsv(line);
+    for (const std::vector<std::string>& f : rows) {
         if (f.size() < 5) {
-            if (!line.empty()) {
-                error = csv + ": short row";
-                return false;
-            }
-            continue;
+            error = csv + ": short row";
+            return false;
         }
         // file,x,y,w,h: top left corner and size of whole pixels.
         const double x = std::stod(f[1]), y = std::stod(f[2]), w = std::stod(f[3]), h = std::stod(f[4]);
@@ -246,11 +237,7 @@ bool scanpartnegatives(const std::string& datadir, const std::vector<LoadedStage
             out.append(kept[j - begin]);
         }
     }
-    if (out.count() > wanted) {
-        out.info.resize(wanted);
-        out.norm.resize(wanted);
-        out.values.resize(static_cast<size_t>(wanted) * featurecount);
-    }
+    out.keepfirst(wanted);
     stats.kept = out.count();
     return true;
 }

@@ -27,6 +27,15 @@ void WindowSet::clear()
     values.clear();
 }
 
+void WindowSet::keepfirst(int n)
+{
+    if (count() <= n)
+        return;
+    info.resize(n);
+    norm.resize(n);
+    values.resize(static_cast<size_t>(n) * featurecount);
+}
+
 namespace {
 
 const char magic[8] = {'T', 'V', 'W', 'I', 'N', 'D', '0', '1'};

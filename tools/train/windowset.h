@@ -36,6 +36,8 @@ struct WindowSet {
     void add(const WindowInfo& wi, int n, const short* f);
     void append(const WindowSet& other);
     void clear();
+    // Drops every window after the first n.
+    void keepfirst(int n);
 };
 
 // The windows of rows grouped by the canvas they were taken from (source,
