@@ -56,6 +56,18 @@ void blurphoto(Photo& p, double sigma)
         }
 }
 
+void sharpenphoto(Photo& p, double sigma, double amount)
+{
+    if (!(amount > 0) || p.pixels.empty())
+        return;
+    Photo soft = p;
+    blurphoto(soft, sigma);
+    for (size_t i = 0; i < p.pixels.size(); ++i) {
+        const double v = p.pixels[i] + amount * (static_cast<double>(p.pixels[i]) - soft.pixels[i]);
+        p.pixels[i] = static_cast<unsigned char>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
+    }
+}
+
 void degradephoto(Photo& p, const Degradation& d, double col, double row, double size, Random& rng)
 {
     double mean = 0;

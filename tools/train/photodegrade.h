@@ -36,3 +36,8 @@ void degradephoto(Photo& p, const Degradation& d, double col, double row, double
 
 // Gaussian blur in place (separable, borders clamped).
 void blurphoto(Photo& p, double sigma);
+
+// Unsharp masking in place: p + amount * (p - blur(p, sigma)), as cameras and
+// the resizing of many web tools leave small faces with crisper edges than
+// area averaging does.
+void sharpenphoto(Photo& p, double sigma, double amount);

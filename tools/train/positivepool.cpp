@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "beard.h"
 #include "eyeglasses.h"
 #include "rng.h"
 
@@ -29,6 +30,10 @@ uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
         h = combine(h, static_cast<uint64_t>(std::llround(o.match.finesttol * 1e6)));
     if (o.glasses > 0)
         h = combine(h, static_cast<uint64_t>(std::llround(o.glasses * 1e6)) ^ 0x474c41535345ULL);
+    if (o.beards > 0)
+        h = combine(h, static_cast<uint64_t>(std::llround(o.beards * 1e6)) ^ 0x4245415244ULL);
+    if (o.sharpen > 0)
+        h = combine(h, static_cast<uint64_t>(std::llround(o.sharpen * 1e6)) ^ 0x534841525045ULL);
     return h;
 }
 
@@ -210,6 +215,19 @@ bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowS
                 Random grng(combine(key, 0x474c4153ULL));
                 if (grng.uniform() < o.glasses)
                     puteyeglasses(canvas, drawglasses(grng), face.lex, face.ley, face.rex, face.rey);
+            }
+            if (o.beards > 0) {
+                Random brng(combine(key, 0x42454152ULL));
+                if (brng.uniform() < o.beards)
+                    putbeard(canvas, drawbeard(brng), face.lex, face.ley, face.rex, face.rey, brng);
+            }
+            if (o.sharpen > 0) {
+                // Its own stream too: radius 0.6 to 1.2 px, strength 0.3 to 1.2.
+                Random srng(combine(key, 0x53485250ULL));
+                if (srng.uniform() < o.sharpen) {
+                    const double sigma = srng.uniform(0.6, 1.2);
+                    sharpenphoto(canvas, sigma, srng.uniform(0.3, 1.2));
+                }
             }
             const Degradation dg = drawdegradation(rng, o.degrade);
             const double d = std::hypot(face.rex - face.lex, face.rey - face.ley);

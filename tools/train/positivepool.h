@@ -32,6 +32,8 @@ struct PoolOptions {
     double maxblack = 0.02;     // largest share of the face box on black wedges at the crop's border
     double maxsideways = 0.3;   // faces whose mouth is further sideways are not used
     double glasses = 0;         // share of the canvases that get eyeglasses drawn on
+    double beards = 0;          // share of the canvases that get a beard drawn on
+    double sharpen = 0;         // share of the canvases sharpened (unsharp mask) before the degradations
     DegradeOptions degrade;
 };
 

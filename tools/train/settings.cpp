@@ -78,6 +78,8 @@ PoolOptions readpool(const Options& o)
     p.maxblack = o.real("maxblack", p.maxblack);
     p.maxsideways = o.real("maxsideways", p.maxsideways);
     p.glasses = o.real("glasses", p.glasses);
+    p.sharpen = o.real("sharpen", p.sharpen);
+    p.beards = o.real("beards", p.beards);
     p.degrade = readdegrade(o);
     return p;
 }
