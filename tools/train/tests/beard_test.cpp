@@ -6,16 +6,9 @@
 #include <cmath>
 
 #include "tools/train/beard.h"
+#include "tools/train/tests/flatphoto.h"
 
 namespace {
-
-Photo flat(int side, unsigned char gray)
-{
-    Photo p;
-    p.width = p.height = side;
-    p.pixels.assign(static_cast<size_t>(side) * side, gray);
-    return p;
-}
 
 Beard plainbeard(BeardStyle style)
 {
@@ -42,7 +35,7 @@ TEST(Beard, CoversJawAndChinButNotEyesOrLips)
             return p.at(static_cast<int>(std::lround(cx + 20 * (u * ax - v * ay))),
                         static_cast<int>(std::lround(cy + 20 * (u * ay + v * ax))));
         };
-        Photo p = flat(120, 200);
+        Photo p = flatphoto(120, 120, 200);
         Random rng(1);
         putbeard(p, plainbeard(BeardStyle::full), c.lex, c.ley, c.rex, c.rey, rng);
         EXPECT_EQ(at(p, 0, 1.5), 100) << "chin not covered";
@@ -56,7 +49,7 @@ TEST(Beard, CoversJawAndChinButNotEyesOrLips)
 
 TEST(Beard, GoateeAndMoustacheStayNearTheMouth)
 {
-    Photo goatee = flat(100, 200), moustache = flat(100, 200);
+    Photo goatee = flatphoto(100, 100, 200), moustache = flatphoto(100, 100, 200);
     Random rng(1);
     putbeard(goatee, plainbeard(BeardStyle::goatee), 40, 30, 60, 30, rng);
     putbeard(moustache, plainbeard(BeardStyle::moustache), 40, 30, 60, 30, rng);

@@ -6,16 +6,9 @@
 #include <cmath>
 
 #include "tools/train/eyeglasses.h"
+#include "tools/train/tests/flatphoto.h"
 
 namespace {
-
-Photo flat(int side, unsigned char gray)
-{
-    Photo p;
-    p.width = p.height = side;
-    p.pixels.assign(static_cast<size_t>(side) * side, gray);
-    return p;
-}
 
 Eyeglasses clearframe()
 {
@@ -47,7 +40,7 @@ TEST(Eyeglasses, FrameSurroundsTheEyesAlongTheirAxis)
         {60, 50, 40, 50, 32, 50},  // mirrored
     };
     for (const Case& c : cases) {
-        Photo p = flat(100, 200);
+        Photo p = flatphoto(100, 100, 200);
         puteyeglasses(p, clearframe(), c.lex, c.ley, c.rex, c.rey);
         EXPECT_LT(p.at(c.outerx, c.outery), 60) << "no frame at the lens edge";
         EXPECT_EQ(p.at(static_cast<int>(c.lex), static_cast<int>(c.ley)), 200) << "clear lens changed the eye";
@@ -58,7 +51,7 @@ TEST(Eyeglasses, FrameSurroundsTheEyesAlongTheirAxis)
 
 TEST(Eyeglasses, TintedLensesDarkenTheEyesOnly)
 {
-    Photo p = flat(100, 200);
+    Photo p = flatphoto(100, 100, 200);
     Eyeglasses g = clearframe();
     g.tint = 0.5;
     puteyeglasses(p, g, 40, 50, 60, 50);

@@ -8,6 +8,7 @@
 #include "tools/train/facewindows.h"
 #include "tools/train/photodegrade.h"
 #include "tools/train/positivepool.h"
+#include "tools/train/tests/flatphoto.h"
 
 TEST(FaceWindows, WindowOnFaceNeedsSizeAndPlace)
 {
@@ -69,10 +70,7 @@ TEST(FaceWindows, PhotoCanvasKeepsTheEyesOnTheirPixels)
 {
     // A dark photo with two bright eye blocks; scaled down 4x and mirrored or
     // not, the canvas eyes still sit on the bright pixels.
-    Photo p;
-    p.width = 400;
-    p.height = 300;
-    p.pixels.assign(static_cast<size_t>(p.width) * p.height, 20);
+    Photo p = flatphoto(400, 300, 20);
     FaceRecord f{};
     f.lex = 181.5;
     f.ley = 121.5;
