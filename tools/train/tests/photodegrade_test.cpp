@@ -6,15 +6,25 @@
 
 #include "tools/train/photodegrade.h"
 
+namespace {
+
+// A vertical step from 100 to 160 at column 20.
+Photo stepphoto(int width, int height)
+{
+    Photo p;
+    p.width = width;
+    p.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.pixels.push_back(x < 20 ? 100 : 160);
+    return p;
+}
+
+}  // namespace
+
 TEST(Sharpen, EdgesOvershootFlatAreasStay)
 {
-    // A vertical step from 100 to 160 at column 20 of a 40 x 10 photo.
-    Photo p;
-    p.width = 40;
-    p.height = 10;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            p.pixels.push_back(x < 20 ? 100 : 160);
+    Photo p = stepphoto(40, 10);
     Photo strong = p;
     sharpenphoto(p, 1.0, 1.0);
     EXPECT_LT(p.at(19, 5), 100);
@@ -29,12 +39,7 @@ TEST(Sharpen, EdgesOvershootFlatAreasStay)
 
 TEST(Sharpen, DrawnForTheShareAskedAndNoStrongerThanItsLimit)
 {
-    Photo step;
-    step.width = 40;
-    step.height = 4;
-    for (int y = 0; y < step.height; ++y)
-        for (int x = 0; x < step.width; ++x)
-            step.pixels.push_back(x < 20 ? 100 : 160);
+    const Photo step = stepphoto(40, 4);
     // The overshoot of a mask of strength 0.3 at radius 1.2 px bounds what a
     // limit of 0.3 may do; share 0 never sharpens.
     Photo weakest = step;
