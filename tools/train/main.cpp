@@ -35,10 +35,10 @@ static const char usage[] =
     "       --mincontrast (0.6) --maxbias (30) --maxblur (0.5) --maxnoise (3) --minquality (50)\n"
     "       --maxquality (95) --jpegshare (0.5) --glasses (0: share of canvases given\n"
     "       eyeglasses) --beards (0: share given a beard) --sharpen (0: share\n"
-    "       of canvases sharpened)\n"
+    "       of canvases sharpened) --sharpenmax (1.2: strongest unsharp mask)\n"
     "scan:  --perphoto (8) --photos --scalings (1,0.8909) --mirrors (1) --holdout (10)\n"
     "       --negvariants (1: scans per photo, scaling and mirror; the others degraded\n"
-    "       with the pool's degradation options)\n"
+    "       with the pool's degradation options, sharpening included)\n"
     "measure: --stages (4) --faces (400) --level --maxlevel (4) --ratios --downs --sides\n"
     "         (lists a,b,c or ranges from:to:step)\n";
 

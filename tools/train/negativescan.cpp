@@ -48,6 +48,9 @@ uint64_t scanfingerprint(const std::string& datadir, const ScanOptions& o, uint6
         for (double v : {d.gammaspread, d.maxlight, d.mincontrast, d.maxbias, d.maxblur, d.maxnoise, d.jpegshare,
                          static_cast<double>(d.minquality), static_cast<double>(d.maxquality)})
             h = combine(h, static_cast<uint64_t>(std::llround(v * 1e6)));
+        if (o.sharpen > 0)
+            for (double v : {o.sharpen, o.maxsharpen})
+                h = combine(h, static_cast<uint64_t>(std::llround(v * 1e6)) ^ 0x534841525045ULL);
     }
     return h;
 }
@@ -115,6 +118,11 @@ void runjob(const NegativeRecord& rec, const ScanJob& job, int jobid, const Scan
         // that no defect becomes a face cue; each variant is new background.
         Random drng(combine(o.seed ^ 0x44454752414445ULL, combine(static_cast<uint64_t>(rec.row),
                                                                  static_cast<uint64_t>(jobid))));
+        if (o.sharpen > 0) {
+            Random srng(combine(o.seed ^ 0x53485250ULL, combine(static_cast<uint64_t>(rec.row),
+                                                                static_cast<uint64_t>(jobid))));
+            maybesharpen(scaled, o.sharpen, o.maxsharpen, srng);
+        }
         const Degradation d = drawdegradation(drng, o.degrade);
         degradephoto(scaled, d, scaled.width / 2.0, scaled.height / 2.0,
                      std::max(scaled.width, scaled.height) / 2.0, drng);

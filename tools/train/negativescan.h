@@ -25,6 +25,8 @@ struct ScanOptions {
     int variants = 1;         // scans per (photo, scaling, mirror): the first as stored, the others
                               // degraded like ordinary photos (tone, light, contrast, blur, noise, JPEG)
     DegradeOptions degrade;   // what the degraded variants draw from
+    double sharpen = 0;       // share of the degraded variants first sharpened, as the positives are
+    double maxsharpen = 1.2;  // strongest unsharp mask drawn
 };
 
 struct ScanStats {

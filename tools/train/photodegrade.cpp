@@ -68,6 +68,15 @@ void sharpenphoto(Photo& p, double sigma, double amount)
     }
 }
 
+bool maybesharpen(Photo& p, double share, double maxamount, Random& rng)
+{
+    if (!(share > 0) || !(rng.uniform() < share))
+        return false;
+    const double sigma = rng.uniform(0.6, 1.2);
+    sharpenphoto(p, sigma, rng.uniform(0.3, maxamount));
+    return true;
+}
+
 void degradephoto(Photo& p, const Degradation& d, double col, double row, double size, Random& rng)
 {
     double mean = 0;

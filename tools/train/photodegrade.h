@@ -41,3 +41,8 @@ void blurphoto(Photo& p, double sigma);
 // the resizing of many web tools leave small faces with crisper edges than
 // area averaging does.
 void sharpenphoto(Photo& p, double sigma, double amount);
+
+// With probability share, sharpens p by an unsharp mask of radius 0.6 to
+// 1.2 px and strength 0.3 to maxamount, all drawn from rng. Returns whether
+// it did.
+bool maybesharpen(Photo& p, double share, double maxamount, Random& rng);

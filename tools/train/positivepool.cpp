@@ -34,6 +34,9 @@ uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
         h = combine(h, static_cast<uint64_t>(std::llround(o.beards * 1e6)) ^ 0x4245415244ULL);
     if (o.sharpen > 0)
         h = combine(h, static_cast<uint64_t>(std::llround(o.sharpen * 1e6)) ^ 0x534841525045ULL);
+    // Only a strength other than the first sharpened pools' enters the key.
+    if (o.sharpen > 0 && o.maxsharpen != 1.2)
+        h = combine(h, static_cast<uint64_t>(std::llround(o.maxsharpen * 1e6)) ^ 0x5348524d4158ULL);
     return h;
 }
 
@@ -222,12 +225,8 @@ bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowS
                     putbeard(canvas, drawbeard(brng), face.lex, face.ley, face.rex, face.rey, brng);
             }
             if (o.sharpen > 0) {
-                // Its own stream too: radius 0.6 to 1.2 px, strength 0.3 to 1.2.
-                Random srng(combine(key, 0x53485250ULL));
-                if (srng.uniform() < o.sharpen) {
-                    const double sigma = srng.uniform(0.6, 1.2);
-                    sharpenphoto(canvas, sigma, srng.uniform(0.3, 1.2));
-                }
+                Random srng(combine(key, 0x53485250ULL));  // its own stream too
+                maybesharpen(canvas, o.sharpen, o.maxsharpen, srng);
             }
             const Degradation dg = drawdegradation(rng, o.degrade);
             const double d = std::hypot(face.rex - face.lex, face.rey - face.ley);

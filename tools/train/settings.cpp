@@ -79,6 +79,7 @@ PoolOptions readpool(const Options& o)
     p.maxsideways = o.real("maxsideways", p.maxsideways);
     p.glasses = o.real("glasses", p.glasses);
     p.sharpen = o.real("sharpen", p.sharpen);
+    p.maxsharpen = o.real("sharpenmax", p.maxsharpen);
     p.beards = o.real("beards", p.beards);
     p.degrade = readdegrade(o);
     return p;
@@ -95,6 +96,8 @@ ScanOptions readscan(const Options& o)
     s.holdout = static_cast<int>(o.integer("holdout", s.holdout));
     s.variants = static_cast<int>(o.integer("negvariants", s.variants));
     s.degrade = readdegrade(o);
+    s.sharpen = o.real("sharpen", s.sharpen);
+    s.maxsharpen = o.real("sharpenmax", s.maxsharpen);
     return s;
 }
 

@@ -91,4 +91,29 @@ TEST_F(NegativeScan, DegradedVariantsAreFurtherScansOfTheSamePhotos)
     }
     EXPECT_EQ(stored, clean.count());
     EXPECT_GT(both.count(), clean.count());
+
+    // Sharpened like the positives, the copies are other background (a new
+    // key) while the stored photos still scan as before.
+    const uint64_t plainprint = scanfingerprint(TOVRINAL_DATA, o, 0);
+    o.sharpen = 1;
+    EXPECT_NE(scanfingerprint(TOVRINAL_DATA, o, 0), plainprint);
+    WindowSet sharp;
+    ScanStats ss;
+    ASSERT_TRUE(scannegatives(TOVRINAL_DATA, stages, o, sharp, ss, error)) << error;
+    std::set<std::tuple<int, int, int, int, int>> plain, sharpened;
+    int sharpstored = 0;
+    for (int i = 0; i < sharp.count(); ++i) {
+        const WindowInfo& w = sharp.info[i];
+        sharpstored += w.variant < 2;
+        if (w.variant >= 2)
+            sharpened.insert({w.item, w.variant, w.level, w.x, w.y});
+        EXPECT_TRUE(cascade.passesall(sharp.features(i), sharp.norm[i]));
+    }
+    for (int i = 0; i < both.count(); ++i) {
+        const WindowInfo& w = both.info[i];
+        if (w.variant >= 2)
+            plain.insert({w.item, w.variant, w.level, w.x, w.y});
+    }
+    EXPECT_EQ(sharpstored, clean.count());
+    EXPECT_NE(sharpened, plain);
 }
