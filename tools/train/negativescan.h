@@ -26,7 +26,7 @@ struct ScanOptions {
                               // degraded like ordinary photos (tone, light, contrast, blur, noise, JPEG)
     DegradeOptions degrade;   // what the degraded variants draw from
     double sharpen = 0;       // share of the degraded variants first sharpened, as the positives are
-    double maxsharpen = 1.2;  // strongest unsharp mask drawn
+    double maxsharpen = defaultmaxsharpen;  // strongest unsharp mask drawn
 };
 
 struct ScanStats {

@@ -42,7 +42,11 @@ void blurphoto(Photo& p, double sigma);
 // area averaging does.
 void sharpenphoto(Photo& p, double sigma, double amount);
 
+// The strongest unsharp mask drawn unless an option asks for another.
+constexpr double defaultmaxsharpen = 1.2;
+
 // With probability share, sharpens p by an unsharp mask of radius 0.6 to
 // 1.2 px and strength 0.3 to maxamount, all drawn from rng. Returns whether
 // it did.
 bool maybesharpen(Photo& p, double share, double maxamount, Random& rng);
+

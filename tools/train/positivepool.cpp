@@ -34,8 +34,9 @@ uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
         h = combine(h, static_cast<uint64_t>(std::llround(o.beards * 1e6)) ^ 0x4245415244ULL);
     if (o.sharpen > 0)
         h = combine(h, static_cast<uint64_t>(std::llround(o.sharpen * 1e6)) ^ 0x534841525045ULL);
-    // Only a strength other than the first sharpened pools' enters the key.
-    if (o.sharpen > 0 && o.maxsharpen != 1.2)
+    // Only a strength other than the default enters the key, so that the
+    // pools sharpened before the option keep theirs.
+    if (o.sharpen > 0 && o.maxsharpen != defaultmaxsharpen)
         h = combine(h, static_cast<uint64_t>(std::llround(o.maxsharpen * 1e6)) ^ 0x5348524d4158ULL);
     return h;
 }

@@ -34,7 +34,7 @@ struct PoolOptions {
     double glasses = 0;         // share of the canvases that get eyeglasses drawn on
     double beards = 0;          // share of the canvases that get a beard drawn on
     double sharpen = 0;         // share of the canvases sharpened (unsharp mask) before the degradations
-    double maxsharpen = 1.2;    // strongest unsharp mask drawn
+    double maxsharpen = defaultmaxsharpen;  // strongest unsharp mask drawn
     DegradeOptions degrade;
 };
 

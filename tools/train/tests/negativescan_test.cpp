@@ -100,20 +100,21 @@ TEST_F(NegativeScan, DegradedVariantsAreFurtherScansOfTheSamePhotos)
     WindowSet sharp;
     ScanStats ss;
     ASSERT_TRUE(scannegatives(TOVRINAL_DATA, stages, o, sharp, ss, error)) << error;
-    std::set<std::tuple<int, int, int, int, int>> plain, sharpened;
+    // The windows of the degraded copies of a scan.
+    const auto copies = [](const WindowSet& s) {
+        std::set<std::tuple<int, int, int, int, int>> out;
+        for (int i = 0; i < s.count(); ++i) {
+            const WindowInfo& w = s.info[i];
+            if (w.variant >= 2)
+                out.insert({w.item, w.variant, w.level, w.x, w.y});
+        }
+        return out;
+    };
     int sharpstored = 0;
     for (int i = 0; i < sharp.count(); ++i) {
-        const WindowInfo& w = sharp.info[i];
-        sharpstored += w.variant < 2;
-        if (w.variant >= 2)
-            sharpened.insert({w.item, w.variant, w.level, w.x, w.y});
+        sharpstored += sharp.info[i].variant < 2;
         EXPECT_TRUE(cascade.passesall(sharp.features(i), sharp.norm[i]));
     }
-    for (int i = 0; i < both.count(); ++i) {
-        const WindowInfo& w = both.info[i];
-        if (w.variant >= 2)
-            plain.insert({w.item, w.variant, w.level, w.x, w.y});
-    }
     EXPECT_EQ(sharpstored, clean.count());
-    EXPECT_NE(sharpened, plain);
+    EXPECT_NE(copies(sharp), copies(both));
 }
