@@ -36,6 +36,8 @@ static const char usage[] =
     "       --maxquality (95) --jpegshare (0.5) --glasses (0: share of canvases given\n"
     "       eyeglasses) --beards (0: share given a beard) --sharpen (0: share\n"
     "       of canvases sharpened) --sharpenmax (1.2: strongest unsharp mask)\n"
+    "       --borders (0: share of canvases cut close to the face; whole-photo\n"
+    "       canvases then end where the photo ends)\n"
     "scan:  --perphoto (8) --photos --scalings (1,0.8909) --mirrors (1) --holdout (10)\n"
     "       --negvariants (1: scans per photo, scaling and mirror; the others degraded\n"
     "       with the pool's degradation options, sharpening included)\n"

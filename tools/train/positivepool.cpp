@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "beard.h"
+#include "canvasborders.h"
 #include "eyeglasses.h"
 #include "rng.h"
 
@@ -38,6 +39,8 @@ uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
     // pools sharpened before the option keep theirs.
     if (o.sharpen > 0 && o.maxsharpen != defaultmaxsharpen)
         h = combine(h, static_cast<uint64_t>(std::llround(o.maxsharpen * 1e6)) ^ 0x5348524d4158ULL);
+    if (o.borders > 0)
+        h = combine(h, static_cast<uint64_t>(std::llround(o.borders * 1e6)) ^ 0x424f52444552ULL);
     return h;
 }
 
@@ -129,7 +132,8 @@ bool cropcanvas(const Photo& photo, const FaceRecord& f, const PoolOptions& o, R
 
 }  // namespace
 
-Photo photocanvas(const Photo& photo, const FaceRecord& face, double eye, double ratio, bool mirror, CanvasFace& f)
+Photo photocanvas(const Photo& photo, const FaceRecord& face, double eye, double ratio, bool mirror, CanvasFace& f,
+                  bool photoborders)
 {
     const double d = std::hypot(face.rex - face.lex, face.rey - face.ley);
     const double factor = std::min(1.0, eye / d);
@@ -165,6 +169,12 @@ Photo photocanvas(const Photo& photo, const FaceRecord& face, double eye, double
     } else {
         place(lex, ley, f.lex, f.ley);
         place(rex, rey, f.rex, f.rey);
+    }
+    if (photoborders) {
+        // Canvas columns k read photo column left + k (mirrored: left + side - 1 - k).
+        const int a = std::max(0, -left), b = std::min(side, scaled.width - left);
+        const int x0 = mirror ? side - b : a, x1 = mirror ? side - a : b;
+        cutcanvas(c, f, x0, std::max(0, -top), x1, std::min(side, scaled.height - top));
     }
     return c;
 }
@@ -209,9 +219,14 @@ bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowS
             CanvasFace face;
             if (whole) {
                 const double eye = std::exp(rng.uniform(std::log(o.mineye), std::log(o.maxeye)));
-                canvas = photocanvas(photo, f, eye, o.match.centre.ratio, rng.uniform() < 0.5, face);
+                canvas = photocanvas(photo, f, eye, o.match.centre.ratio, rng.uniform() < 0.5, face, o.borders > 0);
             } else if (!cropcanvas(photo, f, o, rng, canvas, face, st)) {
                 continue;
+            }
+            if (o.borders > 0) {
+                Random crng(combine(key, 0x424f5244ULL));  // its own stream
+                if (crng.uniform() < o.borders)
+                    cutnearface(canvas, face, o.match.centre.ratio, o.match.centre.down, crng);
             }
             ++st.canvases;
             if (o.glasses > 0) {

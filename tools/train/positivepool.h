@@ -35,6 +35,9 @@ struct PoolOptions {
     double beards = 0;          // share of the canvases that get a beard drawn on
     double sharpen = 0;         // share of the canvases sharpened (unsharp mask) before the degradations
     double maxsharpen = defaultmaxsharpen;  // strongest unsharp mask drawn
+    // Share of the canvases cut so that an image border lies close to the
+    // face; with it, whole-photo canvases also end where their photo ends.
+    double borders = 0;
     DegradeOptions degrade;
 };
 
@@ -62,6 +65,7 @@ bool samplefeatures(const FaceSample& s, int& norm, short* features);
 
 // The canvas of a whole photo for one face at eye distance `eye` (never
 // enlarged) for windows of ratio eye distances, mirrored or not: the photo scaled down, cut around the face with
-// room for the coarse levels, continued by reflection where it ends. The
-// face's eyes in the canvas go to f.
-Photo photocanvas(const Photo& photo, const FaceRecord& face, double eye, double ratio, bool mirror, CanvasFace& f);
+// room for the coarse levels, continued by reflection where it ends (or, with
+// photoborders, ending there too). The face's eyes in the canvas go to f.
+Photo photocanvas(const Photo& photo, const FaceRecord& face, double eye, double ratio, bool mirror, CanvasFace& f,
+                  bool photoborders = false);

@@ -81,6 +81,7 @@ PoolOptions readpool(const Options& o)
     p.sharpen = o.real("sharpen", p.sharpen);
     p.maxsharpen = o.real("sharpenmax", p.maxsharpen);
     p.beards = o.real("beards", p.beards);
+    p.borders = o.real("borders", p.borders);
     p.degrade = readdegrade(o);
     return p;
 }
