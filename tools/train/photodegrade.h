@@ -49,4 +49,3 @@ constexpr double defaultmaxsharpen = 1.2;
 // 1.2 px and strength 0.3 to maxamount, all drawn from rng. Returns whether
 // it did.
 bool maybesharpen(Photo& p, double share, double maxamount, Random& rng);
-
