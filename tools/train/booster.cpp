@@ -42,6 +42,12 @@ int criticalthresh(int v, int norm)
     return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, q)));
 }
 
+double lossweight(bool logistic, int score, bool positive)
+{
+    const double margin = (positive ? score : -static_cast<double>(score)) / 65536.0;
+    return logistic ? 1.0 / (1.0 + std::exp(2.0 * margin)) : std::exp(-margin);
+}
+
 static int roundvote(double wp, double wn, double e, double shrink)
 {
     double x = shrink * 65536.0 * 0.5 * std::log((wp + e) / (wn + e));
@@ -177,8 +183,12 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
             const bool holds = stumpholds(m.value(f, i), m.norm[i], thresh);
             const int vote = holds ? above : below;
             out.score[i] += vote;
-            const double factor = holds ? fa : fb;
-            w[i] *= i < npos ? factor : 1.0 / factor;
+            if (o.logistic) {
+                w[i] = lossweight(true, out.score[i], i < npos);
+            } else {
+                const double factor = holds ? fa : fb;
+                w[i] *= i < npos ? factor : 1.0 / factor;
+            }
         }
         normalise(w, npos);
     };
@@ -330,6 +340,17 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
             std::fflush(log);
         }
     }
+    // How evenly the last round spread its weight: (sum w)^2 / (count x sum w^2)
+    // per class, 1 when every window weighs the same.
+    if (log) {
+        double sp = 0, sp2 = 0, sn = 0, sn2 = 0;
+        for (int i = 0; i < n; ++i) {
+            (i < npos ? sp : sn) += w[i];
+            (i < npos ? sp2 : sn2) += w[i] * w[i];
+        }
+        std::fprintf(log, "  weight spread after the search: positives %.4f, negatives %.4f\n",
+                     sp * sp / (npos * sp2), sn * sn / ((n - npos) * sn2));
+    }
     // The exponential loss of the scores at their best common offset (a
     // common offset does not change a stage's decisions, and the balanced
     // votes drift by one), each class weighted one half.
@@ -357,8 +378,8 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
                          end = static_cast<int>(static_cast<long long>(n) * (b + 1) / blocks);
                      i < end; ++i) {
                     holds[i] = stumpholds(m.value(f, i), m.norm[i], s.thresh);
-                    const double rest = (out.score[i] - (holds[i] ? s.above : s.below)) / 65536.0;
-                    const double wi = std::exp(i < npos ? -rest : rest);
+                    const int rest = out.score[i] - (holds[i] ? s.above : s.below);
+                    const double wi = lossweight(o.logistic, rest, i < npos);
                     const int c = i < npos ? 0 : 2;
                     t[c] += wi;
                     t[c + 1] += holds[i] ? wi : 0.0;

@@ -5,6 +5,11 @@
 // round(65536 x 0.5 ln((W+ + e) / (W- + e))), clamped to +-131072 and to the
 // stage's ranges. Both classes are brought back to equal total weight after
 // every round, so the two votes of a stump have opposite signs.
+//
+// A window's weight follows its margin m = +-score / 65536 (plus for a
+// positive): exp(-m) under the exponential loss of AdaBoost, or
+// 1 / (1 + exp(2m)) under the logistic loss, whose weights stay bounded, so
+// a few windows that no row can separate do not take over the later rounds.
 
 #include <cstdio>
 #include <string>
@@ -35,7 +40,12 @@ struct BoostOptions {
     double shrink = 1.0;     // factor on the votes of the rows the search chooses
     double carry = 0.0;      // share of the rows that may come from the previous stage
     int refit = 0;           // passes that refit the searched rows' votes after the search
+    bool logistic = false;   // logistic instead of exponential loss
 };
+
+// The weight of a window under the chosen loss, from its score (before the
+// two classes are brought back to equal totals).
+double lossweight(bool logistic, int score, bool positive);
 
 struct BoostResult {
     std::vector<Stump> chosen;  // rows of the search, in choice order (carried rows first)

@@ -97,6 +97,11 @@ int stagecommand(const Options& o)
         std::fprintf(stderr, "train stage: --without takes lfw, celeba or 300w\n");
         return 2;
     }
+    const std::string loss = o.text("loss", "exponential");
+    if (loss != "exponential" && loss != "logistic") {
+        std::fprintf(stderr, "train stage: --loss takes exponential or logistic\n");
+        return 2;
+    }
     if (unknownoptions(o))
         return 2;
     const StageProfile* profile = findprofile(n);

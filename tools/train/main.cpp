@@ -21,6 +21,7 @@ static const char usage[] =
     "       --smoothing (1) --report (100) --dgate (stage 24; 700000) --shrink (1)\n"
     "       --carry (0: share of rows carried from the previous stage)\n"
     "       --refit (0: passes refitting the searched rows' votes afterwards)\n"
+    "       --loss (exponential | logistic: the boosting loss)\n"
     "       --calibrate (faces | windows) --votescale (1: factor on the chosen votes)\n"
     "       --topk (0: all; else train on the k windows per face canvas that the\n"
     "       stages before score best) --without (lfw | celeba | 300w: train on\n"

@@ -111,6 +111,7 @@ BoostOptions readboost(const Options& o)
     b.shrink = o.real("shrink", b.shrink);
     b.carry = o.real("carry", b.carry);
     b.refit = static_cast<int>(o.integer("refit", b.refit));
+    b.logistic = o.text("loss", "exponential") == "logistic";
     return b;
 }
 

@@ -182,6 +182,73 @@ TEST(Booster, RefittingLowersTheLossAndKeepsTheRows)
     }
 }
 
+TEST(Booster, LossWeightsFollowTheMargin)
+{
+    const double e = std::exp(1.0);
+    const struct {
+        int score;
+        bool positive;
+        double exponential, logistic;
+    } cases[] = {
+        {0, true, 1.0, 0.5},
+        {0, false, 1.0, 0.5},
+        {65536, true, 1 / e, 1 / (1 + e * e)},       // a positive scored right
+        {65536, false, e, 1 / (1 + 1 / (e * e))},    // a negative scored wrong
+        {-65536, true, e, 1 / (1 + 1 / (e * e))},
+        {-20 * 65536, true, std::exp(20.0), 1 / (1 + std::exp(-40.0))},  // far off: bounded by 1
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(lossweight(false, c.score, c.positive), c.exponential, 1e-9 * c.exponential) << c.score;
+        EXPECT_NEAR(lossweight(true, c.score, c.positive), c.logistic, 1e-12) << c.score;
+    }
+}
+
+TEST(Booster, LogisticLossSearchesAndRefitsOnItsOwnWeights)
+{
+    StageProfile p = smokeprofile();
+    p.pinned.clear();
+    TrainingMatrix m;
+    const int planted = featureindex(2, 1, -3);
+    plant(m, planted, 300, 300, 15);
+    const auto run = [&](bool logistic, int refit, BoostResult& r) {
+        StageShape shape;
+        std::string error;
+        ASSERT_TRUE(shape.init(p, error)) << error;
+        BoostOptions o;
+        o.report = 0;
+        o.refit = refit;
+        o.logistic = logistic;
+        ASSERT_TRUE(boost(p, shape, m, o, {}, r, error, nullptr)) << error;
+    };
+    BoostResult exponential, logistic, refitted;
+    run(false, 0, exponential);
+    run(true, 0, logistic);
+    run(true, 1, refitted);
+    ASSERT_EQ(logistic.chosen.size(), exponential.chosen.size());
+    const Stump& first = logistic.chosen[0];
+    EXPECT_EQ(featureindex(first.dlevel, first.dy, first.dx), planted);
+    // The first row sees equal weights under either loss; the later ones
+    // follow each loss's own weights.
+    EXPECT_EQ(first.thresh, exponential.chosen[0].thresh);
+    bool differs = false;
+    for (size_t k = 1; k < logistic.chosen.size(); ++k) {
+        const Stump &a = logistic.chosen[k], &b = exponential.chosen[k];
+        differs |= a.dlevel != b.dlevel || a.dy != b.dy || a.dx != b.dx || a.thresh != b.thresh ||
+                   a.above != b.above || a.below != b.below;
+    }
+    EXPECT_TRUE(differs);
+    // The refitted scores stay the sums of the votes, positives above negatives.
+    double pos = 0, neg = 0;
+    for (int i = 0; i < m.n; ++i) {
+        int sum = 0;
+        for (const Stump& s : refitted.chosen)
+            sum += stumpholds(m.value(featureindex(s.dlevel, s.dy, s.dx), i), m.norm[i], s.thresh) ? s.above : s.below;
+        ASSERT_EQ(refitted.score[i], sum) << i;
+        (i < m.npos ? pos : neg) += sum;
+    }
+    EXPECT_GT(pos / m.npos, neg / (m.n - m.npos));
+}
+
 TEST(Booster, ThreshZeroNeverVotesPositiveAbove)
 {
     // Positives have a positive value where the negatives have 0: the split at
