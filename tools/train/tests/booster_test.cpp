@@ -93,6 +93,17 @@ void plant(TrainingMatrix& m, int feature, int npos, int nneg, uint64_t seed)
     }
 }
 
+// Boosts on a fresh shape of the profile, with progress lines off.
+void runboost(const StageProfile& p, const TrainingMatrix& m, BoostOptions o, BoostResult& r,
+              const std::vector<Stump>& previous = {})
+{
+    StageShape shape;
+    std::string error;
+    ASSERT_TRUE(shape.init(p, error)) << error;
+    o.report = 0;
+    ASSERT_TRUE(boost(p, shape, m, o, previous, r, error, nullptr)) << error;
+}
+
 }  // namespace
 
 TEST(Booster, FindsThePlantedPositionAndKeepsTheShape)
@@ -102,13 +113,8 @@ TEST(Booster, FindsThePlantedPositionAndKeepsTheShape)
     TrainingMatrix m;
     const int planted = featureindex(2, 1, -3);
     plant(m, planted, 300, 300, 11);
-    StageShape shape;
-    std::string error;
-    ASSERT_TRUE(shape.init(p, error)) << error;
-    BoostOptions o;
-    o.report = 0;
     BoostResult r;
-    ASSERT_TRUE(boost(p, shape, m, o, {}, r, error, nullptr)) << error;
+    ASSERT_NO_FATAL_FAILURE(runboost(p, m, BoostOptions(), r));
     ASSERT_EQ(static_cast<int>(r.chosen.size()), p.nrows);
     const Stump& first = r.chosen[0];
     EXPECT_EQ(featureindex(first.dlevel, first.dy, first.dx), planted);
@@ -142,13 +148,9 @@ TEST(Booster, RefittingLowersTheLossAndKeepsTheRows)
     TrainingMatrix m;
     plant(m, featureindex(2, 1, -3), 300, 300, 14);
     const auto run = [&](int refit, BoostResult& r) {
-        StageShape shape;
-        std::string error;
-        ASSERT_TRUE(shape.init(p, error)) << error;
         BoostOptions o;
-        o.report = 0;
         o.refit = refit;
-        ASSERT_TRUE(boost(p, shape, m, o, {}, r, error, nullptr)) << error;
+        runboost(p, m, o, r);
     };
     // The loss at the best common offset of the scores, which the balanced
     // votes leave free.
@@ -211,14 +213,10 @@ TEST(Booster, LogisticLossSearchesAndRefitsOnItsOwnWeights)
     const int planted = featureindex(2, 1, -3);
     plant(m, planted, 300, 300, 15);
     const auto run = [&](bool logistic, int refit, BoostResult& r) {
-        StageShape shape;
-        std::string error;
-        ASSERT_TRUE(shape.init(p, error)) << error;
         BoostOptions o;
-        o.report = 0;
         o.refit = refit;
         o.logistic = logistic;
-        ASSERT_TRUE(boost(p, shape, m, o, {}, r, error, nullptr)) << error;
+        runboost(p, m, o, r);
     };
     BoostResult exponential, logistic, refitted;
     run(false, 0, exponential);
@@ -260,13 +258,8 @@ TEST(Booster, ThreshZeroNeverVotesPositiveAbove)
     plant(m, f, 200, 200, 12);
     for (int i = 0; i < m.n; ++i)
         m.values[static_cast<size_t>(f) * m.n + i] = i < m.npos ? 1 : 0;
-    StageShape shape;
-    std::string error;
-    ASSERT_TRUE(shape.init(p, error)) << error;
-    BoostOptions o;
-    o.report = 0;
     BoostResult r;
-    ASSERT_TRUE(boost(p, shape, m, o, {}, r, error, nullptr)) << error;
+    ASSERT_NO_FATAL_FAILURE(runboost(p, m, BoostOptions(), r));
     bool found = false;
     for (const Stump& s : r.chosen) {
         if (s.thresh == 0) {
@@ -300,14 +293,10 @@ TEST(Booster, SameRowsWhateverTheThreadCount)
     const int before = omp_get_max_threads();
     for (int threads : {1, 3, 8}) {
         omp_set_num_threads(threads);
-        StageShape shape;
-        std::string error;
-        ASSERT_TRUE(shape.init(p, error)) << error;
         BoostOptions o;
-        o.report = 0;
         o.refit = 1;  // the search, then a refitting pass
         BoostResult r;
-        ASSERT_TRUE(boost(p, shape, m, o, {}, r, error, nullptr)) << error;
+        ASSERT_NO_FATAL_FAILURE(runboost(p, m, o, r));
         if (first.empty()) {
             first = r.chosen;
             continue;
@@ -337,15 +326,11 @@ TEST(Booster, CarriesThePreviousRowsThatSeparateAndBoostsOnFromThem)
     // on it that votes the wrong way round.
     const std::vector<Stump> previous = {{2, 1, -3, 1, 30000, -30000}, {2, 1, -3, 1, -20000, 20000}};
     BoostOptions o;
-    o.report = 0;
-    std::string error;
     double fresh = 0;  // Z of the first round without carrying
     for (double carry : {0.0, 0.5}) {
-        StageShape shape;
-        ASSERT_TRUE(shape.init(p, error)) << error;
         o.carry = carry;
         BoostResult r;
-        ASSERT_TRUE(boost(p, shape, m, o, previous, r, error, nullptr)) << error;
+        ASSERT_NO_FATAL_FAILURE(runboost(p, m, o, r, previous));
         ASSERT_EQ(static_cast<int>(r.chosen.size()), p.nrows);
         if (carry == 0) {
             EXPECT_EQ(r.carried, 0);
