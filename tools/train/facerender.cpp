@@ -97,6 +97,44 @@ std::vector<unsigned char> wedges(const Photo& p)
     return mark;
 }
 
+// Weight of the crop at each of its pixels: 1 inside, falling to 0 within
+// `band` pixels of its border or of a black wedge.
+std::vector<float> cropweights(const Photo& p, const std::vector<unsigned char>& wedge, double band)
+{
+    const int w = p.width, h = p.height;
+    std::vector<float> dist(static_cast<size_t>(w) * h);
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            const size_t i = static_cast<size_t>(r) * w + c;
+            dist[i] = wedge[i] ? 0.0f : static_cast<float>(std::min(std::min(c, w - 1 - c), std::min(r, h - 1 - r))) + 0.5f;
+        }
+    // Chamfer passes spread the distance to the nearest wedge pixel.
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            float& d = dist[static_cast<size_t>(r) * w + c];
+            if (c > 0) d = std::min(d, dist[static_cast<size_t>(r) * w + c - 1] + 1);
+            if (r > 0) d = std::min(d, dist[static_cast<size_t>(r - 1) * w + c] + 1);
+        }
+    for (int r = h - 1; r >= 0; --r)
+        for (int c = w - 1; c >= 0; --c) {
+            float& d = dist[static_cast<size_t>(r) * w + c];
+            if (c + 1 < w) d = std::min(d, dist[static_cast<size_t>(r) * w + c + 1] + 1);
+            if (r + 1 < h) d = std::min(d, dist[static_cast<size_t>(r + 1) * w + c] + 1);
+        }
+    for (float& d : dist)
+        d = static_cast<float>(std::min(1.0, d / std::max(1.0, band)));
+    return dist;
+}
+
+double weightat(const std::vector<float>& weight, int w, int h, double col, double row)
+{
+    if (col < -0.5 || row < -0.5 || col > w - 0.5 || row > h - 0.5)
+        return 0;
+    const int c = std::min(w - 1, std::max(0, static_cast<int>(std::floor(col + 0.5))));
+    const int r = std::min(h - 1, std::max(0, static_cast<int>(std::floor(row + 0.5))));
+    return weight[static_cast<size_t>(r) * w + c];
+}
+
 }  // namespace
 
 bool renderface(const Photo& src, const FaceRecord& face, const RenderPlan& plan, FaceSample& out)
@@ -111,6 +149,7 @@ bool renderface(const Photo& src, const FaceRecord& face, const RenderPlan& plan
         levelside = (levelside + 1) / 2;
     const int wx = (levelside - 1) / 2;
     const double centre = (wx + 0.5) * s;  // level-0 position the merging step gives the window
+    const double centrex = centre + plan.shiftx, centrey = centre + plan.shifty;
 
     // The face's frame in the crop: eye line u, face vertical n, eye distance d.
     const double ux = face.rex - face.lex, uy = face.rey - face.ley;
@@ -129,7 +168,7 @@ bool renderface(const Photo& src, const FaceRecord& face, const RenderPlan& plan
     // Canvas point (col, row) back to the crop: undo the rotation, the scale,
     // then the mirror.
     auto tosource = [&](double col, double row, double& sc, double& sr) {
-        const double qx = (col - centre) / k, qy = (row - centre) / k;
+        const double qx = (col - centrex) / k, qy = (row - centrey) / k;
         const double rx = ca * qx + sa * qy, ry = -sa * qx + ca * qy;
         sc = fx + msign * rx;
         sr = fy + ry;
@@ -138,8 +177,8 @@ bool renderface(const Photo& src, const FaceRecord& face, const RenderPlan& plan
     // Crop point back to the canvas: the inverse of tosource.
     auto tocanvas = [&](double sc, double sr, double& col, double& row) {
         const double rx = msign * (sc - fx), ry = sr - fy;
-        col = centre + k * (ca * rx - sa * ry);
-        row = centre + k * (sa * rx + ca * ry);
+        col = centrex + k * (ca * rx - sa * ry);
+        row = centrey + k * (sa * rx + ca * ry);
     };
     if (plan.mirror) {
         tocanvas(face.rex, face.rey, out.lex, out.ley);
@@ -149,7 +188,51 @@ bool renderface(const Photo& src, const FaceRecord& face, const RenderPlan& plan
         tocanvas(face.rex, face.rey, out.rex, out.rey);
     }
 
-    const int n = std::max(1, std::min(4, static_cast<int>(std::ceil(1.0 / k - 1e-9))));
+    // The context photo's face under the crop's face: crop point -> context
+    // point by the similarity that takes the crop's eyes onto the context's.
+    const std::vector<unsigned char> wedge = wedges(src);
+    const bool withcontext = plan.context && plan.contextface;
+    std::vector<float> weight;
+    double ka = 0, kb = 0, kcx = 0, kcy = 0, kscale = 1;
+    if (withcontext) {
+        weight = cropweights(src, wedge, plan.feather * d);
+        const FaceRecord& g = *plan.contextface;
+        const double gx = g.rex - g.lex, gy = g.rey - g.ley;
+        // Complex ratio (g-eye vector) / (crop eye vector): scale and rotation.
+        const double den = ux * ux + uy * uy;
+        ka = (gx * ux + gy * uy) / den;
+        kb = (gy * ux - gx * uy) / den;
+        kcx = 0.5 * (g.lex + g.rex);
+        kcy = 0.5 * (g.ley + g.rey);
+        kscale = std::sqrt(ka * ka + kb * kb);
+    }
+    auto tocontext = [&](double sc, double sr, double& cc, double& cr) {
+        const double px = sc - 0.5 * (face.lex + face.rex), py = sr - 0.5 * (face.ley + face.rey);
+        cc = kcx + ka * px - kb * py;
+        cr = kcy + kb * px + ka * py;
+    };
+    // The context's brightness is moved to the crop's along the fade, so
+    // that the crop's border leaves no step.
+    double offset = 0;
+    if (withcontext) {
+        double diff = 0;
+        int count = 0;
+        for (int r = 0; r < src.height; ++r)
+            for (int c = 0; c < src.width; ++c) {
+                const float wt = weight[static_cast<size_t>(r) * src.width + c];
+                if (wt <= 0 || wt >= 1)
+                    continue;
+                double cc, cr;
+                tocontext(c, r, cc, cr);
+                diff += src.at(c, r) - bilinear(*plan.context, cc, cr);
+                ++count;
+            }
+        offset = count > 0 ? diff / count : 0.0;
+    }
+
+    // Supersampling for area averaging where the canvas shrinks its source.
+    const double shrink = withcontext ? std::max(1.0 / k, kscale / k) : 1.0 / k;
+    const int n = std::max(1, std::min(withcontext ? 8 : 4, static_cast<int>(std::ceil(shrink - 1e-9))));
     out.width = side;
     out.height = side;
     out.level = l;
@@ -163,7 +246,18 @@ bool renderface(const Photo& src, const FaceRecord& face, const RenderPlan& plan
                 for (int j = 0; j < n; ++j) {
                     double sc, sr;
                     tosource(col + (j + 0.5) / n - 0.5, row + (i + 0.5) / n - 0.5, sc, sr);
-                    sum += bilinear(src, sc, sr);
+                    if (!withcontext) {
+                        sum += bilinear(src, sc, sr);
+                        continue;
+                    }
+                    const double wt = weightat(weight, src.width, src.height, sc, sr);
+                    double v = wt > 0 ? wt * bilinear(src, sc, sr) : 0.0;
+                    if (wt < 1) {
+                        double cc, cr;
+                        tocontext(sc, sr, cc, cr);
+                        v += (1 - wt) * (bilinear(*plan.context, cc, cr) + offset);
+                    }
+                    sum += v;
                 }
             const double v = plan.gain * (sum / (n * n) - 128.0) + 128.0 + plan.bias;
             const int g = static_cast<int>(std::floor(std::min(255.0, std::max(0.0, v)) + 0.5));
@@ -173,10 +267,9 @@ bool renderface(const Photo& src, const FaceRecord& face, const RenderPlan& plan
 
     // The window's box, mapped back to the crop.
     const int half = windowhalf(l);
-    const std::vector<unsigned char> wedge = wedges(src);
     int inside = 0, black = 0, total = 0;
-    for (int row = static_cast<int>(std::ceil(centre - half)); row <= static_cast<int>(centre + half); ++row)
-        for (int col = static_cast<int>(std::ceil(centre - half)); col <= static_cast<int>(centre + half); ++col) {
+    for (int row = static_cast<int>(std::ceil(centrey - half)); row <= static_cast<int>(centrey + half); ++row)
+        for (int col = static_cast<int>(std::ceil(centrex - half)); col <= static_cast<int>(centrex + half); ++col) {
             double sc, sr;
             tosource(col, row, sc, sr);
             ++total;

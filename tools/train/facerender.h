@@ -2,7 +2,8 @@
 // Puts a landmarked face into a canvas so that a window of a chosen pyramid
 // level sees it at a chosen place and size: the face is scaled, rotated and
 // mirrored around the window centre, the crop continues by reflection past its
-// border, and the canvas is handed over in the pyramid's (transposed) view.
+// border (or fades into the surroundings of a face of a whole photo), and the
+// canvas is handed over in the pyramid's (transposed) view.
 
 #include <vector>
 
@@ -23,6 +24,17 @@ struct RenderPlan {
     bool mirror;
     double gain;   // contrast factor around gray 128
     double bias;   // brightness offset
+    // Optional surroundings: a whole photo whose face is laid under the crop's
+    // face (eyes on eyes), seen where the crop ends. A crop continued by
+    // reflection repeats its own face around it, which the coarse levels
+    // would learn as the surroundings of every face.
+    const Photo* context = nullptr;
+    const FaceRecord* contextface = nullptr;
+    double feather = 0.4;
+    // Moves the face (and the window on it) off the canvas centre, level-0
+    // canvas pixels: a face always centred alike sits at one phase of the
+    // coarse planes' pixel grid, which real photos do not keep.
+    double shiftx = 0, shifty = 0;  // width of the fade at the crop's border, eye distances of the crop
 };
 
 struct FaceSample {

@@ -41,6 +41,10 @@ uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
         h = combine(h, static_cast<uint64_t>(std::llround(o.maxsharpen * 1e6)) ^ 0x5348524d4158ULL);
     if (o.borders > 0)
         h = combine(h, static_cast<uint64_t>(std::llround(o.borders * 1e6)) ^ 0x424f52444552ULL);
+    if (o.context > 0)
+        h = combine(h, static_cast<uint64_t>(std::llround(o.context * 1e6)) ^ 0x434f4e54455854ULL);
+    if (o.cropshift)
+        h = combine(h, 0x5348494654ULL);
     return h;
 }
 
@@ -96,7 +100,8 @@ Photo transposedview(const FaceSample& s)
 
 // One canvas of a face crop; false when it is not usable.
 bool cropcanvas(const Photo& photo, const FaceRecord& f, const PoolOptions& o, Random& rng, Photo& canvas,
-                CanvasFace& face, PoolStats& st)
+                CanvasFace& face, PoolStats& st, const Photo* context = nullptr,
+                const FaceRecord* contextface = nullptr, double phasex = 0, double phasey = 0)
 {
     const double d = std::hypot(f.rex - f.lex, f.rey - f.ley);
     RenderPlan plan;
@@ -107,6 +112,8 @@ bool cropcanvas(const Photo& photo, const FaceRecord& f, const PoolOptions& o, R
     plan.mirror = rng.uniform() < 0.5;
     plan.gain = 1;
     plan.bias = 0;
+    plan.context = context;
+    plan.contextface = contextface;
     int top = -1;
     for (int l = 0; l <= o.maxlevel; ++l)
         if (2.0 * windowhalf(l) / plan.place.ratio / d <= o.maxupscale)
@@ -114,6 +121,10 @@ bool cropcanvas(const Photo& photo, const FaceRecord& f, const PoolOptions& o, R
     if (top < 0)
         return false;
     plan.level = rng.below(top + 1);
+    // One pixel of the coarsest plane a stump reads, in level-0 pixels.
+    const double coarsest = std::pow(2.0, (plan.level + 9) / 3.0);
+    plan.shiftx = (phasex - 0.5) * coarsest;
+    plan.shifty = (phasey - 0.5) * coarsest;
     FaceSample s;
     if (!renderface(photo, f, plan, s))
         return false;
@@ -191,6 +202,25 @@ bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowS
     for (int i : evenlyspread(static_cast<int>(photos.size()), o.maxfaces))
         faces.push_back(&photos[i]);
 
+    // Surroundings for crop canvases: the whole photos, each face of them
+    // serving held-out crops when it is held out itself, training crops else.
+    std::vector<Photo> contextphotos;
+    std::vector<std::pair<const FaceRecord*, int>> contexts[2];
+    if (o.context > 0) {
+        std::vector<std::string> paths;
+        for (const FaceRecord& p : photos) {
+            int k = static_cast<int>(std::find(paths.begin(), paths.end(), p.path) - paths.begin());
+            if (k == static_cast<int>(paths.size())) {
+                Photo ph;
+                if (!loadphoto(p.path, ph, error))
+                    return false;
+                paths.push_back(p.path);
+                contextphotos.push_back(std::move(ph));
+            }
+            contexts[p.heldout ? 1 : 0].push_back({&p, k});
+        }
+    }
+
     const int n = static_cast<int>(faces.size());
     std::vector<WindowSet> perface(n);
     std::vector<PoolStats> perstats(n);
@@ -220,8 +250,24 @@ bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowS
             if (whole) {
                 const double eye = std::exp(rng.uniform(std::log(o.mineye), std::log(o.maxeye)));
                 canvas = photocanvas(photo, f, eye, o.match.centre.ratio, rng.uniform() < 0.5, face, o.borders > 0);
-            } else if (!cropcanvas(photo, f, o, rng, canvas, face, st)) {
-                continue;
+            } else {
+                const Photo* cp = nullptr;
+                const FaceRecord* cf = nullptr;
+                Random xrng(combine(key, 0x43545854ULL));  // its own stream, so the other draws stay
+                const auto& pick = contexts[f.heldout ? 1 : 0];
+                if (o.context > 0 && !pick.empty() && xrng.uniform() < o.context) {
+                    const auto& c = pick[xrng.below(static_cast<int>(pick.size()))];
+                    cf = c.first;
+                    cp = &contextphotos[c.second];
+                }
+                double px = 0.5, py = 0.5;
+                if (o.cropshift) {
+                    Random prng(combine(key, 0x50484153ULL));
+                    px = prng.uniform();
+                    py = prng.uniform();
+                }
+                if (!cropcanvas(photo, f, o, rng, canvas, face, st, cp, cf, px, py))
+                    continue;
             }
             if (o.borders > 0) {
                 Random crng(combine(key, 0x424f5244ULL));  // its own stream

@@ -38,6 +38,12 @@ struct PoolOptions {
     // Share of the canvases cut so that an image border lies close to the
     // face; with it, whole-photo canvases also end where their photo ends.
     double borders = 0;
+    // Share of the crop canvases whose surroundings come from a whole photo
+    // (its face laid under the crop's, eyes on eyes) instead of reflection.
+    double context = 0;
+    // Crop canvases put the face at a random phase of the coarsest plane's
+    // pixel grid instead of always at the canvas centre.
+    bool cropshift = false;
     DegradeOptions degrade;
 };
 

@@ -80,6 +80,39 @@ TEST(FaceRender, EyesLandWhereThePlacementPutsThem)
     }
 }
 
+TEST(FaceRender, ShiftMovesTheFaceAndItsBox)
+{
+    // A shift moves the eyes by that many canvas pixels; the window's box
+    // moves along, so a large box shifted far still lies on the crop.
+    const FaceRecord f = face();
+    const Photo photo = eyesphoto(f);
+    const struct {
+        double shiftx, shifty, ratio;
+        bool inframe;
+    } cases[] = {{0, 0, 2.2, true}, {5.5, -3.25, 2.2, true}, {-7, 9, 2.2, true}, {0, 40, 3.5, true}, {0, 40, 6.0, false}};
+    RenderPlan plan{3, {2.2, 0.62, 0.0}, 0.0, false, 1.0, 0.0};
+    FaceSample centred;
+    ASSERT_TRUE(renderface(photo, f, plan, centred));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shift " << c.shiftx << ", " << c.shifty);
+        plan.place.ratio = c.ratio;
+        plan.shiftx = c.shiftx;
+        plan.shifty = c.shifty;
+        FaceSample s;
+        ASSERT_TRUE(renderface(photo, f, plan, s));
+        EXPECT_EQ(s.inframe, c.inframe);
+        if (c.ratio != 2.2)
+            continue;
+        EXPECT_NEAR(s.lex, centred.lex + c.shiftx, 1e-9);
+        EXPECT_NEAR(s.ley, centred.ley + c.shifty, 1e-9);
+        EXPECT_NEAR(s.rex, centred.rex + c.shiftx, 1e-9);
+        int pc, pr;
+        peak(s, s.lex, s.ley, pc, pr);
+        EXPECT_NEAR(pc, s.lex, 1.0);
+        EXPECT_NEAR(pr, s.ley, 1.0);
+    }
+}
+
 TEST(FaceRender, WindowFitsThePyramidOnEveryLevel)
 {
     for (int level = 0; level <= 6; ++level) {
@@ -127,5 +160,51 @@ TEST(FaceRender, TellsWindowsOffTheCropAndOnBlack)
             EXPECT_GE(s.blackshare, c.blacklo) << c.what;
             EXPECT_LE(s.blackshare, c.blackhi) << c.what;
         }
+    }
+}
+
+TEST(FaceRender, SurroundingsComeFromTheContextFaceEyesOnEyes)
+{
+    // The context photo: flat 160 with a dark blob three eye distances below
+    // its face's eye midpoint, along that face's own vertical. Its face is
+    // twice the crop's size, upright or turned by a quarter.
+    const FaceRecord f = face();
+    const Photo crop = eyesphoto(f);
+    const struct {
+        const char* what;
+        double lex, ley, rex, rey, blobx, bloby;
+    } cases[] = {
+        {"upright", 150, 100, 204, 100, 177, 262},
+        {"turned a quarter", 250, 150, 250, 204, 88, 177},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Photo context;
+        context.width = context.height = 400;
+        context.pixels.resize(400 * 400);
+        for (int r = 0; r < 400; ++r)
+            for (int col = 0; col < 400; ++col)
+                context.pixels[r * 400 + col] = std::hypot(col - c.blobx, r - c.bloby) < 12 ? 0 : 160;
+        FaceRecord g{};
+        g.lex = c.lex;
+        g.ley = c.ley;
+        g.rex = c.rex;
+        g.rey = c.rey;
+        RenderPlan plan{3, {2.2, 0.62, 0.0}, 0.0, false, 1.0, 0.0};
+        plan.context = &context;
+        plan.contextface = &g;
+        FaceSample s;
+        ASSERT_TRUE(renderface(crop, f, plan, s));
+        const double centre = (s.x + 0.5) * levelscale(3);
+        const double k = 2.0 * windowhalf(3) / 2.2 / 27.0;
+        const double eyerow = centre - k * 0.62 * 27.0;
+        auto at = [&](double col, double row) {
+            return static_cast<int>(s.buffer[static_cast<size_t>(std::lround(col)) * s.width + std::lround(row)]);
+        };
+        // The blob, where the crop face's vertical puts it; the context's
+        // gray moved onto the crop's (60) beside it, so no step at the border.
+        EXPECT_LT(at(centre, eyerow + k * 81), 20);
+        EXPECT_NEAR(at(centre + k * 40, eyerow + k * 81), 60, 3);
+        EXPECT_NEAR(at(centre, eyerow + k * 60), 60, 3);  // inside the crop
     }
 }
