@@ -43,8 +43,8 @@ uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
         h = combine(h, static_cast<uint64_t>(std::llround(o.borders * 1e6)) ^ 0x424f52444552ULL);
     if (o.context > 0)
         h = combine(h, static_cast<uint64_t>(std::llround(o.context * 1e6)) ^ 0x434f4e54455854ULL);
-    if (o.cropshift)
-        h = combine(h, 0x5348494654ULL);
+    if (o.gridshift)
+        h = combine(h, 0x4752494453ULL);
     return h;
 }
 
@@ -144,7 +144,7 @@ bool cropcanvas(const Photo& photo, const FaceRecord& f, const PoolOptions& o, R
 }  // namespace
 
 Photo photocanvas(const Photo& photo, const FaceRecord& face, double eye, double ratio, bool mirror, CanvasFace& f,
-                  bool photoborders)
+                  bool photoborders, double phasex, double phasey)
 {
     const double d = std::hypot(face.rex - face.lex, face.rey - face.ley);
     const double factor = std::min(1.0, eye / d);
@@ -160,7 +160,10 @@ Photo photocanvas(const Photo& photo, const FaceRecord& face, double eye, double
     const int level = std::max(0, static_cast<int>(std::lround(3 * std::log2(ratio * de / 21.0))));
     const int side = std::max(canvasside(level + 1), static_cast<int>(std::ceil(8 * de)));
     const double cx = 0.5 * (lex + rex), cy = 0.5 * (ley + rey) + 0.5 * de;
-    const int left = static_cast<int>(std::lround(cx - side / 2.0)), top = static_cast<int>(std::lround(cy - side / 2.0));
+    // One pixel of the coarsest plane a stump of the face's windows reads.
+    const double coarsest = std::pow(2.0, (level + 9) / 3.0);
+    const int left = static_cast<int>(std::lround(cx - side / 2.0 + (phasex - 0.5) * coarsest));
+    const int top = static_cast<int>(std::lround(cy - side / 2.0 + (phasey - 0.5) * coarsest));
     Photo c;
     c.width = c.height = side;
     c.pixels.resize(static_cast<size_t>(side) * side);
@@ -247,9 +250,16 @@ bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowS
             Random rng(key);
             Photo canvas;
             CanvasFace face;
+            double px = 0.5, py = 0.5;
+            if (o.gridshift) {
+                Random prng(combine(key, 0x50484153ULL));  // its own stream, so the other draws stay
+                px = prng.uniform();
+                py = prng.uniform();
+            }
             if (whole) {
                 const double eye = std::exp(rng.uniform(std::log(o.mineye), std::log(o.maxeye)));
-                canvas = photocanvas(photo, f, eye, o.match.centre.ratio, rng.uniform() < 0.5, face, o.borders > 0);
+                canvas = photocanvas(photo, f, eye, o.match.centre.ratio, rng.uniform() < 0.5, face, o.borders > 0,
+                                     px, py);
             } else {
                 const Photo* cp = nullptr;
                 const FaceRecord* cf = nullptr;
@@ -259,12 +269,6 @@ bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowS
                     const auto& c = pick[xrng.below(static_cast<int>(pick.size()))];
                     cf = c.first;
                     cp = &contextphotos[c.second];
-                }
-                double px = 0.5, py = 0.5;
-                if (o.cropshift) {
-                    Random prng(combine(key, 0x50484153ULL));
-                    px = prng.uniform();
-                    py = prng.uniform();
                 }
                 if (!cropcanvas(photo, f, o, rng, canvas, face, st, cp, cf, px, py))
                     continue;

@@ -41,9 +41,9 @@ struct PoolOptions {
     // Share of the crop canvases whose surroundings come from a whole photo
     // (its face laid under the crop's, eyes on eyes) instead of reflection.
     double context = 0;
-    // Crop canvases put the face at a random phase of the coarsest plane's
-    // pixel grid instead of always at the canvas centre.
-    bool cropshift = false;
+    // Every canvas puts its face at a random phase of the coarsest plane's
+    // pixel grid instead of always at the same place of the canvas.
+    bool gridshift = false;
     DegradeOptions degrade;
 };
 
@@ -73,5 +73,7 @@ bool samplefeatures(const FaceSample& s, int& norm, short* features);
 // enlarged) for windows of ratio eye distances, mirrored or not: the photo scaled down, cut around the face with
 // room for the coarse levels, continued by reflection where it ends (or, with
 // photoborders, ending there too). The face's eyes in the canvas go to f.
+// The phases (0 .. 1, 0.5 the middle) move the cut by a fraction of the
+// coarsest plane's pixel around the face.
 Photo photocanvas(const Photo& photo, const FaceRecord& face, double eye, double ratio, bool mirror, CanvasFace& f,
-                  bool photoborders = false);
+                  bool photoborders = false, double phasex = 0.5, double phasey = 0.5);

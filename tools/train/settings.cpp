@@ -81,7 +81,7 @@ PoolOptions readpool(const Options& o)
     p.sharpen = o.real("sharpen", p.sharpen);
     p.maxsharpen = o.real("sharpenmax", p.maxsharpen);
     p.context = o.real("context", p.context);
-    p.cropshift = o.integer("cropshift", 0) != 0;
+    p.gridshift = o.integer("gridshift", 0) != 0;
     p.beards = o.real("beards", p.beards);
     p.borders = o.real("borders", p.borders);
     p.degrade = readdegrade(o);
