@@ -10,6 +10,11 @@ double levelscale(int level)
     return static_cast<double>(static_cast<float>(std::pow(2.0, static_cast<double>(level) / 3.0)));
 }
 
+double coarsestpixel(int level)
+{
+    return std::pow(2.0, (level + 9) / 3.0);
+}
+
 int windowhalf(int level)
 {
     return static_cast<int>(10.5 * levelscale(level));

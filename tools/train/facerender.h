@@ -30,11 +30,11 @@ struct RenderPlan {
     // would learn as the surroundings of every face.
     const Photo* context = nullptr;
     const FaceRecord* contextface = nullptr;
-    double feather = 0.4;
+    double feather = 0.4;  // width of the fade at the crop's border, eye distances of the crop
     // Moves the face (and the window on it) off the canvas centre, level-0
     // canvas pixels: a face always centred alike sits at one phase of the
     // coarse planes' pixel grid, which real photos do not keep.
-    double shiftx = 0, shifty = 0;  // width of the fade at the crop's border, eye distances of the crop
+    double shiftx = 0, shifty = 0;
 };
 
 struct FaceSample {
@@ -49,6 +49,9 @@ struct FaceSample {
 
 // 2^(level / 3), in single precision as the merging step forms it.
 double levelscale(int level);
+// One pixel of the coarsest plane that a stump of a window of this level
+// reads (nine levels coarser), in level-0 pixels.
+double coarsestpixel(int level);
 // Half-size in level-0 pixels of the box of a window of this level.
 int windowhalf(int level);
 // Side of the square canvas used for a window of this level: room for the

@@ -98,10 +98,12 @@ Photo transposedview(const FaceSample& s)
     return p;
 }
 
-// One canvas of a face crop; false when it is not usable.
+// One canvas of a face crop; false when it is not usable. Without a context
+// photo the crop continues by reflection; the phases (0 .. 1) place its face
+// on the coarsest plane's grid, 0.5 at the canvas centre.
 bool cropcanvas(const Photo& photo, const FaceRecord& f, const PoolOptions& o, Random& rng, Photo& canvas,
-                CanvasFace& face, PoolStats& st, const Photo* context = nullptr,
-                const FaceRecord* contextface = nullptr, double phasex = 0, double phasey = 0)
+                CanvasFace& face, PoolStats& st, const Photo* context, const FaceRecord* contextface,
+                double phasex, double phasey)
 {
     const double d = std::hypot(f.rex - f.lex, f.rey - f.ley);
     RenderPlan plan;
@@ -121,10 +123,8 @@ bool cropcanvas(const Photo& photo, const FaceRecord& f, const PoolOptions& o, R
     if (top < 0)
         return false;
     plan.level = rng.below(top + 1);
-    // One pixel of the coarsest plane a stump reads, in level-0 pixels.
-    const double coarsest = std::pow(2.0, (plan.level + 9) / 3.0);
-    plan.shiftx = (phasex - 0.5) * coarsest;
-    plan.shifty = (phasey - 0.5) * coarsest;
+    plan.shiftx = (phasex - 0.5) * coarsestpixel(plan.level);
+    plan.shifty = (phasey - 0.5) * coarsestpixel(plan.level);
     FaceSample s;
     if (!renderface(photo, f, plan, s))
         return false;
@@ -160,8 +160,7 @@ Photo photocanvas(const Photo& photo, const FaceRecord& face, double eye, double
     const int level = std::max(0, static_cast<int>(std::lround(3 * std::log2(ratio * de / 21.0))));
     const int side = std::max(canvasside(level + 1), static_cast<int>(std::ceil(8 * de)));
     const double cx = 0.5 * (lex + rex), cy = 0.5 * (ley + rey) + 0.5 * de;
-    // One pixel of the coarsest plane a stump of the face's windows reads.
-    const double coarsest = std::pow(2.0, (level + 9) / 3.0);
+    const double coarsest = coarsestpixel(level);
     const int left = static_cast<int>(std::lround(cx - side / 2.0 + (phasex - 0.5) * coarsest));
     const int top = static_cast<int>(std::lround(cy - side / 2.0 + (phasey - 0.5) * coarsest));
     Photo c;
