@@ -8,6 +8,7 @@
 
 #include "beard.h"
 #include "canvasborders.h"
+#include "darkface.h"
 #include "eyeglasses.h"
 #include "rng.h"
 
@@ -33,6 +34,8 @@ uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
         h = combine(h, static_cast<uint64_t>(std::llround(o.glasses * 1e6)) ^ 0x474c41535345ULL);
     if (o.beards > 0)
         h = combine(h, static_cast<uint64_t>(std::llround(o.beards * 1e6)) ^ 0x4245415244ULL);
+    if (o.darkfaces > 0)
+        h = combine(h, static_cast<uint64_t>(std::llround(o.darkfaces * 1e6)) ^ 0x4441524bULL);
     if (o.sharpen > 0)
         h = combine(h, static_cast<uint64_t>(std::llround(o.sharpen * 1e6)) ^ 0x534841525045ULL);
     // Only a strength other than the default enters the key, so that the
@@ -288,6 +291,11 @@ bool buildpositivepool(const std::string& datadir, const PoolOptions& o, WindowS
                 Random brng(combine(key, 0x42454152ULL));
                 if (brng.uniform() < o.beards)
                     putbeard(canvas, drawbeard(brng), face.lex, face.ley, face.rex, face.rey, brng);
+            }
+            if (o.darkfaces > 0) {
+                Random drng(combine(key, 0x4441524bULL));
+                if (drng.uniform() < o.darkfaces)
+                    putdarkface(canvas, drawdarkface(drng), face.lex, face.ley, face.rex, face.rey);
             }
             if (o.sharpen > 0) {
                 Random srng(combine(key, 0x53485250ULL));  // its own stream too

@@ -33,6 +33,7 @@ struct PoolOptions {
     double maxsideways = 0.3;   // faces whose mouth is further sideways are not used
     double glasses = 0;         // share of the canvases that get eyeglasses drawn on
     double beards = 0;          // share of the canvases that get a beard drawn on
+    double darkfaces = 0;       // share of the canvases whose face is darkened against its surroundings
     double sharpen = 0;         // share of the canvases sharpened (unsharp mask) before the degradations
     double maxsharpen = defaultmaxsharpen;  // strongest unsharp mask drawn
     // Share of the canvases cut so that an image border lies close to the

@@ -83,6 +83,7 @@ PoolOptions readpool(const Options& o)
     p.context = o.real("context", p.context);
     p.gridshift = o.integer("gridshift", 0) != 0;
     p.beards = o.real("beards", p.beards);
+    p.darkfaces = o.real("darkfaces", p.darkfaces);
     p.borders = o.real("borders", p.borders);
     p.degrade = readdegrade(o);
     return p;
