@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <map>
 
 #include "featureset.h"
 
@@ -28,6 +29,20 @@ TrainingMatrix maketrainingmatrix(const WindowSet& pos, const std::vector<int>& 
             m.values[static_cast<size_t>(k) * m.n + i] = f[k];
     }
     return m;
+}
+
+void balancephotos(TrainingMatrix& m, const WindowSet& neg, const std::vector<int>& negrows, int most)
+{
+    m.prior.assign(m.n, 1.0);
+    std::map<std::pair<int, int>, int> count;
+    for (int r : negrows)
+        ++count[{neg.info[r].source, neg.info[r].item}];
+    for (size_t k = 0; k < negrows.size(); ++k) {
+        const WindowInfo& wi = neg.info[negrows[k]];
+        const int c = count[{wi.source, wi.item}];
+        if (c > most)
+            m.prior[m.npos + k] = static_cast<double>(most) / c;
+    }
 }
 
 int criticalthresh(int v, int norm)
@@ -173,7 +188,8 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
 
     std::vector<double> w(n);
     for (int i = 0; i < n; ++i)
-        w[i] = i < npos ? 0.5 / npos : 0.5 / (n - npos);
+        w[i] = m.weight(i);
+    normalise(w, npos);
     out.score.assign(n, 0);
 
     // Applies a row: scores, weights, class totals.
@@ -184,7 +200,7 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
             const int vote = holds ? above : below;
             out.score[i] += vote;
             if (o.logistic) {
-                w[i] = lossweight(true, out.score[i], i < npos);
+                w[i] = m.weight(i) * lossweight(true, out.score[i], i < npos);
             } else {
                 const double factor = holds ? fa : fb;
                 w[i] *= i < npos ? factor : 1.0 / factor;
@@ -278,10 +294,10 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
         }
     }
 
-    const int rounds = shape.remaining();
     std::vector<Best> perfeature(featurecount);
     std::vector<char> open(featurecount);
-    for (int round = 0; round < rounds; ++round) {
+    // The admissible (position, thresh) of least Z under the current weights.
+    auto bestrow = [&] {
         for (int f = 0; f < featurecount; ++f)
             open[f] = shape.admissible(f) && cands[f].count > 0;
 #pragma omp parallel for schedule(dynamic, 4)
@@ -317,6 +333,12 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
         for (int f = 0; f < featurecount; ++f)
             if (perfeature[f].feature >= 0 && perfeature[f].z < best.z)
                 best = perfeature[f];
+        return best;
+    };
+
+    const int rounds = shape.remaining();
+    for (int round = 0; round < rounds; ++round) {
+        const Best best = bestrow();
         if (best.feature < 0) {
             error = "round " + std::to_string(round + 1) + ": no admissible position is left";
             return false;
@@ -351,6 +373,53 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
         std::fprintf(log, "  weight spread after the search: positives %.4f, negatives %.4f\n",
                      sp * sp / (npos * sp2), sn * sn / ((n - npos) * sn2));
     }
+    // Backfitting: each searched row in turn is taken out and chosen again
+    // under the weights the other rows leave.
+    for (int pass = 0; pass < o.backfit; ++pass) {
+        int replaced = 0;
+        std::vector<char> was(n);
+        for (size_t r = out.carried; r < out.chosen.size(); ++r) {
+            const Stump old = out.chosen[r];
+            const int f = featureindex(old.dlevel, old.dy, old.dx);
+#pragma omp parallel for schedule(static)
+            for (int i = 0; i < n; ++i) {
+                was[i] = stumpholds(m.value(f, i), m.norm[i], old.thresh);
+                w[i] = m.weight(i) *
+                       lossweight(o.logistic, out.score[i] - (was[i] ? old.above : old.below), i < npos);
+            }
+            normalise(w, npos);
+            double wpa, wna;
+            binweights(f, old.thresh, wpa, wna);
+            const double zold = 2 * (std::sqrt(wpa * wna) + std::sqrt(std::max(0.0, 0.5 - wpa) * std::max(0.0, 0.5 - wna)));
+            shape.remove(f);
+            const Best best = bestrow();
+            int nf = f, thresh = old.thresh;
+            if (best.feature >= 0 && best.z < zold - 1e-12) {
+                nf = best.feature;
+                thresh = cands[nf].thresh[best.index - 1];
+                if (nf != f || thresh != old.thresh)
+                    ++replaced;
+            }
+            binweights(nf, thresh, wpa, wna);
+            int above, below;
+            stumpvotes(profile, thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below, o.shrink);
+#pragma omp parallel for schedule(static)
+            for (int i = 0; i < n; ++i)
+                out.score[i] += (stumpholds(m.value(nf, i), m.norm[i], thresh) ? above : below) -
+                                (was[i] ? old.above : old.below);
+            shape.add(nf);
+            const FeaturePosition& pos = featureposition(nf);
+            out.chosen[r] = {pos.dlevel, pos.dy, pos.dx, thresh, above, below};
+        }
+        if (log) {
+            double sp = 0, sn = 0;
+            for (int i = 0; i < n; ++i)
+                (i < npos ? sp : sn) += std::exp((i < npos ? -out.score[i] : out.score[i]) / 65536.0);
+            std::fprintf(log, "  backfit pass %d: %d rows chosen anew, exponential loss %.6f\n", pass + 1, replaced,
+                         std::sqrt(sp / npos * sn / (n - npos)));
+            std::fflush(log);
+        }
+    }
     // The exponential loss of the scores at their best common offset (a
     // common offset does not change a stage's decisions, and the balanced
     // votes drift by one), each class weighted one half.
@@ -379,7 +448,7 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
                      i < end; ++i) {
                     holds[i] = stumpholds(m.value(f, i), m.norm[i], s.thresh);
                     const int rest = out.score[i] - (holds[i] ? s.above : s.below);
-                    const double wi = lossweight(o.logistic, rest, i < npos);
+                    const double wi = m.weight(i) * lossweight(o.logistic, rest, i < npos);
                     const int c = i < npos ? 0 : 2;
                     t[c] += wi;
                     t[c + 1] += holds[i] ? wi : 0.0;

@@ -25,13 +25,22 @@ struct TrainingMatrix {
     int npos = 0;
     std::vector<short> values;  // values[feature * n + window]
     std::vector<int> norm;
+    // Per window: a factor on its weight that boosting keeps throughout
+    // (empty: 1 for every window).
+    std::vector<double> prior;
 
     short value(int feature, int window) const { return values[static_cast<size_t>(feature) * n + window]; }
+    double weight(int window) const { return prior.empty() ? 1.0 : prior[window]; }
 };
 
 // Windows pos[posrows[i]] and neg[negrows[i]], transposed.
 TrainingMatrix maketrainingmatrix(const WindowSet& pos, const std::vector<int>& posrows, const WindowSet& neg,
                                   const std::vector<int>& negrows);
+// Priors that give each negative photo (or face, for windows on face parts)
+// at most the weight of `most` windows: the late stages' background comes in
+// hundreds of near-copies from a few repetitive textures, which would
+// otherwise outweigh the other photos together.
+void balancephotos(TrainingMatrix& m, const WindowSet& neg, const std::vector<int>& negrows, int most);
 
 struct BoostOptions {
     int candidates = 255;    // thresholds tried per position, at quantiles of the windows
@@ -40,6 +49,8 @@ struct BoostOptions {
     double shrink = 1.0;     // factor on the votes of the rows the search chooses
     double carry = 0.0;      // share of the rows that may come from the previous stage
     int refit = 0;           // passes that refit the searched rows' votes after the search
+    int backfit = 0;         // passes that search each searched row again under the other rows
+    int photobalance = 0;    // > 0: a negative photo whose windows number more than this weighs as this many
     bool logistic = false;   // logistic instead of exponential loss
 };
 
@@ -61,7 +72,12 @@ struct BoostResult {
 // depend on thresh: INT_MAX when v > 0, else INT_MIN.
 int criticalthresh(int v, int norm);
 
-// Runs the search for every row the shape leaves open. With refit > 0 the
+// Runs the search for every row the shape leaves open. With backfit > 0 each
+// searched row is then taken out in turn and the search chooses again, under
+// the weights all the other rows leave, the best row its dlevel may take
+// (position, thresh and votes): rows chosen early, when the weights were
+// still those of the stages before, give way to rows that fit the whole
+// score. With refit > 0 the
 // searched rows' votes are then refitted in that many passes: each row in
 // turn gets the votes the rule gives its bins under the weights of all the
 // other rows' votes, so the greedy early votes no longer fix the score. With carry > 0 the

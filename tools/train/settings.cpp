@@ -114,6 +114,8 @@ BoostOptions readboost(const Options& o)
     b.shrink = o.real("shrink", b.shrink);
     b.carry = o.real("carry", b.carry);
     b.refit = static_cast<int>(o.integer("refit", b.refit));
+    b.backfit = static_cast<int>(o.integer("backfit", b.backfit));
+    b.photobalance = static_cast<int>(o.integer("photobalance", b.photobalance));
     b.logistic = o.text("loss", "exponential") == "logistic";
     return b;
 }

@@ -66,7 +66,9 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
     StageShape shape;
     if (!shape.init(profile, error))
         return false;
-    const TrainingMatrix m = maketrainingmatrix(*w.positives, w.trainrows, *w.negatives, w.negrows);
+    TrainingMatrix m = maketrainingmatrix(*w.positives, w.trainrows, *w.negatives, w.negrows);
+    if (s.boost.photobalance > 0)
+        balancephotos(m, *w.negatives, w.negrows, s.boost.photobalance);
     if (!boost(profile, shape, m, s.boost, w.previous, out.boost, error, log))
         return false;
     std::vector<Stump> table;

@@ -296,6 +296,13 @@ void StageShape::add(int f)
     ++version[d];
 }
 
+void StageShape::remove(int f)
+{
+    const int d = featureposition(f).dlevel;
+    tally(groups[d], f, -1);
+    ++version[d];
+}
+
 bool assembletable(const StageShape& shape, const std::vector<Stump>& chosen, const std::vector<Stump>& pinned,
                    std::vector<Stump>& table, std::string& error)
 {

@@ -52,6 +52,8 @@ struct StageShape {
     // impossible to complete.
     bool admissible(int feature);
     void add(int feature);
+    // Gives a chosen row's position back, so that its group may choose again.
+    void remove(int feature);
 
     // Whether the group's rows so far can be completed: enough rows left for
     // its offset rule, and room in the segments for the rows that only one

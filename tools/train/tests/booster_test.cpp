@@ -184,6 +184,48 @@ TEST(Booster, RefittingLowersTheLossAndKeepsTheRows)
     }
 }
 
+TEST(Booster, BackfittingLowersTheLossWithinTheShape)
+{
+    StageProfile p = smokeprofile();
+    TrainingMatrix m;
+    plant(m, featureindex(2, 1, -3), 300, 300, 14);
+    const auto loss = [&](const BoostResult& r) {
+        double sp = 0, sn = 0;
+        for (int i = 0; i < m.n; ++i)
+            (i < m.npos ? sp : sn) += std::exp((i < m.npos ? -r.score[i] : r.score[i]) / 65536.0);
+        return sp * sn;
+    };
+    BoostResult plain, backfitted;
+    BoostOptions o;
+    runboost(p, m, o, plain);
+    o.backfit = 2;
+    runboost(p, m, o, backfitted);
+    EXPECT_LT(loss(backfitted), loss(plain));
+    // The same quotas per dlevel; the pinned rows stay outside the chosen ones.
+    ASSERT_EQ(backfitted.chosen.size(), plain.chosen.size());
+    int perdlevel[10] = {};
+    for (const Stump& s : backfitted.chosen) {
+        ++perdlevel[s.dlevel];
+        EXPECT_TRUE(s.above > 0 ? s.below < 0 : s.below > 0);
+        if (s.thresh == 0) {
+            EXPECT_LT(s.above, 0);
+        }
+    }
+    for (const Stump& s : backfitted.pinned)
+        ++perdlevel[s.dlevel];
+    for (int d = 0; d < 10; ++d)
+        EXPECT_EQ(perdlevel[d], p.perdlevel[d]) << "dlevel " << d;
+    // The scores are the sums of every row's vote.
+    for (int i = 0; i < m.n; ++i) {
+        int sum = 0;
+        for (const auto* rows : {&backfitted.pinned, &backfitted.chosen})
+            for (const Stump& s : *rows)
+                sum += stumpholds(m.value(featureindex(s.dlevel, s.dy, s.dx), i), m.norm[i], s.thresh) ? s.above
+                                                                                                        : s.below;
+        ASSERT_EQ(backfitted.score[i], sum) << i;
+    }
+}
+
 TEST(Booster, LossWeightsFollowTheMargin)
 {
     const double e = std::exp(1.0);
