@@ -226,6 +226,25 @@ TEST(Booster, BackfittingLowersTheLossWithinTheShape)
     }
 }
 
+TEST(Booster, PhotoBalanceCapsTheWeightOfEachNegativePhoto)
+{
+    // Negatives: five windows of photo 7, two of photo 3, one of face 7's
+    // parts (another source, so another item); two positives.
+    WindowSet neg;
+    const short zeros[featurecount] = {};
+    for (auto [source, item] : {std::pair{2, 7}, {2, 3}, {2, 7}, {2, 7}, {5, 7}, {2, 3}, {2, 7}, {2, 7}})
+        neg.add({source, item, 0, 0, 0, 0, 0}, 1000, zeros);
+    const std::vector<int> rows = {0, 1, 2, 3, 4, 5, 6, 7};
+    TrainingMatrix m;
+    m.n = 10;
+    m.npos = 2;
+    balancephotos(m, neg, rows, 2);
+    const double expected[] = {1, 1, 0.4, 1, 0.4, 0.4, 1, 1, 0.4, 0.4};
+    ASSERT_EQ(m.prior.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_DOUBLE_EQ(m.weight(i), expected[i]) << i;
+}
+
 TEST(Booster, LossWeightsFollowTheMargin)
 {
     const double e = std::exp(1.0);
