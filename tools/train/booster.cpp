@@ -106,6 +106,14 @@ void stumpvotes(const StageProfile& p, int thresh, double wpa, double wna, doubl
 
 namespace {
 
+// Z of a stump whose test holds for weight wpa of the positives and wna of
+// the negatives, each class totalling one half.
+double stumpz(double wpa, double wna)
+{
+    const double wpb = std::max(0.0, 0.5 - wpa), wnb = std::max(0.0, 0.5 - wna);
+    return 2 * (std::sqrt(wpa * wna) + std::sqrt(wpb * wnb));
+}
+
 struct Candidates {
     int count = 0;
     int thresh[256];
@@ -320,8 +328,7 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
                 wna += hn[j];
                 if (c.thresh[j - 1] == 0 && wpa > wna)
                     continue;
-                const double wpb = std::max(0.0, 0.5 - wpa), wnb = std::max(0.0, 0.5 - wna);
-                const double z = 2 * (std::sqrt(wpa * wna) + std::sqrt(wpb * wnb));
+                const double z = stumpz(wpa, wna);
                 if (z <= best.z) {
                     best.z = z;
                     best.feature = f;
@@ -373,6 +380,15 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
         std::fprintf(log, "  weight spread after the search: positives %.4f, negatives %.4f\n",
                      sp * sp / (npos * sp2), sn * sn / ((n - npos) * sn2));
     }
+    // The exponential loss of the scores at their best common offset (a
+    // common offset does not change a stage's decisions, and the balanced
+    // votes drift by one), each class weighted one half.
+    auto loss = [&] {
+        double sp = 0, sn = 0;
+        for (int i = 0; i < n; ++i)
+            (i < npos ? sp : sn) += std::exp((i < npos ? -out.score[i] : out.score[i]) / 65536.0);
+        return std::sqrt(sp / npos * sn / (n - npos));
+    };
     // Backfitting: each searched row in turn is taken out and chosen again
     // under the weights the other rows leave.
     for (int pass = 0; pass < o.backfit; ++pass) {
@@ -390,7 +406,7 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
             normalise(w, npos);
             double wpa, wna;
             binweights(f, old.thresh, wpa, wna);
-            const double zold = 2 * (std::sqrt(wpa * wna) + std::sqrt(std::max(0.0, 0.5 - wpa) * std::max(0.0, 0.5 - wna)));
+            const double zold = stumpz(wpa, wna);
             shape.remove(f);
             const Best best = bestrow();
             int nf = f, thresh = old.thresh;
@@ -412,23 +428,11 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
             out.chosen[r] = {pos.dlevel, pos.dy, pos.dx, thresh, above, below};
         }
         if (log) {
-            double sp = 0, sn = 0;
-            for (int i = 0; i < n; ++i)
-                (i < npos ? sp : sn) += std::exp((i < npos ? -out.score[i] : out.score[i]) / 65536.0);
             std::fprintf(log, "  backfit pass %d: %d rows chosen anew, exponential loss %.6f\n", pass + 1, replaced,
-                         std::sqrt(sp / npos * sn / (n - npos)));
+                         loss());
             std::fflush(log);
         }
     }
-    // The exponential loss of the scores at their best common offset (a
-    // common offset does not change a stage's decisions, and the balanced
-    // votes drift by one), each class weighted one half.
-    auto loss = [&] {
-        double sp = 0, sn = 0;
-        for (int i = 0; i < n; ++i)
-            (i < npos ? sp : sn) += std::exp((i < npos ? -out.score[i] : out.score[i]) / 65536.0);
-        return std::sqrt(sp / npos * sn / (n - npos));
-    };
     if (log && o.refit > 0)
         std::fprintf(log, "  before refitting: exponential loss %.6f\n", loss());
     std::vector<char> holds(o.refit > 0 ? n : 0);  // the current row's test on each window

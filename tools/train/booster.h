@@ -75,9 +75,9 @@ int criticalthresh(int v, int norm);
 // Runs the search for every row the shape leaves open. With backfit > 0 each
 // searched row is then taken out in turn and the search chooses again, under
 // the weights all the other rows leave, the best row its dlevel may take
-// (position, thresh and votes): rows chosen early, when the weights were
-// still those of the stages before, give way to rows that fit the whole
-// score. With refit > 0 the
+// (position, thresh and votes): rows chosen in the first rounds, under
+// weights that the later rows have since changed, give way to rows that fit
+// the whole score. With refit > 0 the
 // searched rows' votes are then refitted in that many passes: each row in
 // turn gets the votes the rule gives its bins under the weights of all the
 // other rows' votes, so the greedy early votes no longer fix the score. With carry > 0 the

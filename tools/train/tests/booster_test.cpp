@@ -104,6 +104,16 @@ void runboost(const StageProfile& p, const TrainingMatrix& m, BoostOptions o, Bo
     ASSERT_TRUE(boost(p, shape, m, o, previous, r, error, nullptr)) << error;
 }
 
+// The exponential loss at the best common offset of the scores (up to a
+// square), which the balanced votes leave free.
+double loss(const TrainingMatrix& m, const BoostResult& r)
+{
+    double sp = 0, sn = 0;
+    for (int i = 0; i < m.n; ++i)
+        (i < m.npos ? sp : sn) += std::exp((i < m.npos ? -r.score[i] : r.score[i]) / 65536.0);
+    return sp * sn;
+}
+
 }  // namespace
 
 TEST(Booster, FindsThePlantedPositionAndKeepsTheShape)
@@ -152,18 +162,10 @@ TEST(Booster, RefittingLowersTheLossAndKeepsTheRows)
         o.refit = refit;
         runboost(p, m, o, r);
     };
-    // The loss at the best common offset of the scores, which the balanced
-    // votes leave free.
-    const auto loss = [&](const BoostResult& r) {
-        double sp = 0, sn = 0;
-        for (int i = 0; i < m.n; ++i)
-            (i < m.npos ? sp : sn) += std::exp((i < m.npos ? -r.score[i] : r.score[i]) / 65536.0);
-        return sp * sn;
-    };
     BoostResult plain, refitted;
     run(0, plain);
     run(2, refitted);
-    EXPECT_LT(loss(refitted), loss(plain));
+    EXPECT_LT(loss(m, refitted), loss(m, plain));
     ASSERT_EQ(refitted.chosen.size(), plain.chosen.size());
     for (size_t k = 0; k < plain.chosen.size(); ++k) {
         const Stump &a = plain.chosen[k], &b = refitted.chosen[k];
@@ -189,18 +191,12 @@ TEST(Booster, BackfittingLowersTheLossWithinTheShape)
     StageProfile p = smokeprofile();
     TrainingMatrix m;
     plant(m, featureindex(2, 1, -3), 300, 300, 14);
-    const auto loss = [&](const BoostResult& r) {
-        double sp = 0, sn = 0;
-        for (int i = 0; i < m.n; ++i)
-            (i < m.npos ? sp : sn) += std::exp((i < m.npos ? -r.score[i] : r.score[i]) / 65536.0);
-        return sp * sn;
-    };
     BoostResult plain, backfitted;
     BoostOptions o;
     runboost(p, m, o, plain);
     o.backfit = 2;
     runboost(p, m, o, backfitted);
-    EXPECT_LT(loss(backfitted), loss(plain));
+    EXPECT_LT(loss(m, backfitted), loss(m, plain));
     // The same quotas per dlevel; the pinned rows stay outside the chosen ones.
     ASSERT_EQ(backfitted.chosen.size(), plain.chosen.size());
     int perdlevel[10] = {};
