@@ -1,6 +1,6 @@
 #include "detector.h"
 #include "stages.h"
-#include "stagesegments.h"
+#include "evaluator/stagesegments.h"
 
 void detect(Blobspace* bs, DetectionList* list, int cgate, int dgate)
 {

@@ -7,10 +7,10 @@
 #include <climits>
 #include <memory>
 
-#include "evaluator.h"
-#include "scanrow.h"
+#include "evaluator/evaluator.h"
+#include "evaluator/scanrow.h"
+#include "evaluator/stagewalk.h"
 #include "stages.h"
-#include "stagewalk.h"
 #include "windowscan.h"
 
 static const Stump rows[] = {

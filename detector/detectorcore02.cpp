@@ -1,7 +1,7 @@
 // Cascade stage 2: 21 stumps, cutoff -186399.
 
 #include "stages.h"
-#include "stagewalk.h"
+#include "evaluator/stagewalk.h"
 
 static const Stump rows[] = {
     // dlevel, dy, dx, thresh, above, below

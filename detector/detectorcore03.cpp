@@ -1,7 +1,7 @@
 // Cascade stage 3: 45 stumps, cutoff -220139.
 
 #include "stages.h"
-#include "stagewalk.h"
+#include "evaluator/stagewalk.h"
 
 static const Stump rows[] = {
     // dlevel, dy, dx, thresh, above, below

@@ -1,7 +1,7 @@
 // Cascade stage 4: 85 stumps, cutoff -262114.
 
 #include "stages.h"
-#include "stagewalk.h"
+#include "evaluator/stagewalk.h"
 
 static const Stump rows[] = {
     // dlevel, dy, dx, thresh, above, below

@@ -2,7 +2,7 @@
 // Learned by tools/train; regenerate rather than edit.
 
 #include "stages.h"
-#include "stagewalk.h"
+#include "evaluator/stagewalk.h"
 
 static const Stump rows[] = {
     // dlevel, dy, dx, thresh, above, below

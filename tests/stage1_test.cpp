@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "detector/evaluator/stagewalk.h"
 #include "detector/stages.h"
-#include "detector/stagewalk.h"
 #include "pyramid/blobspace.h"
 #include "zeroplanes.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "detector/evaluator/stagewalk.h"
 #include "detector/stagecutoffs.h"
 #include "detector/stagelist.h"
 #include "detector/stages.h"
-#include "detector/stagewalk.h"
 #include "pyramid/blobspace.h"
 #include "zeroplanes.h"
 #include "graymap.h"

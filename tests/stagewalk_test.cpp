@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "detector/evaluator.h"
-#include "detector/stagewalk.h"
+#include "detector/evaluator/evaluator.h"
+#include "detector/evaluator/stagewalk.h"
 #include "pyramid/blobspace.h"
 #include "zeroplanes.h"
 

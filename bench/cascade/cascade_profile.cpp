@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/support/benchphotosets.h"
-#include "detector/evaluator.h"
+#include "detector/evaluator/evaluator.h"
 #include "cascadeprofile.h"
 #include "profiletable.h"
 

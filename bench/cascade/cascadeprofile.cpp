@@ -6,7 +6,7 @@
 #include <tuple>
 #include <utility>
 
-#include "detector/evaluator.h"
+#include "detector/evaluator/evaluator.h"
 #include "detector/stagelist.h"
 
 namespace {

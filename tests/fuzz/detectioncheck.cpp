@@ -5,7 +5,7 @@
 
 #include "detector/capacity.h"
 #include "detector/detector.h"
-#include "detector/evaluator.h"
+#include "detector/evaluator/evaluator.h"
 #include "detector/gates.h"
 #include "mergereference.h"
 #include "pyramid/blobspace.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "detector/capacity.h"
+#include "detector/evaluator/stagesegments.h"
 #include "detector/gates.h"
 #include "detector/stagelist.h"
 #include "detector/stages.h"
-#include "detector/stagesegments.h"
 
 std::unique_ptr<Blobspace> buildpyramid(const unsigned char* view, int width, int height)
 {

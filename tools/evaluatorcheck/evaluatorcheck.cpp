@@ -24,7 +24,7 @@
 #include "common/finaldetectionlist.h"
 #include "detector/capacity.h"
 #include "detector/detector.h"
-#include "detector/evaluator.h"
+#include "detector/evaluator/evaluator.h"
 #include "detector/gates.h"
 #include "detector/stagelist.h"
 #include "merge/mergecore.h"

@@ -8,7 +8,7 @@
 
 #include "detector/gates.h"
 #include "detector/stages.h"
-#include "detector/stagewalk.h"
+#include "detector/evaluator/stagewalk.h"
 #include "facedata.h"
 #include "tools/photo/photo.h"
 #include "rng.h"

@@ -24,7 +24,7 @@ std::string formatstagesource(int stage, const std::vector<Stump>& rows, int cut
     else
         s << "// Cascade stage " << stage << ": " << n << " stumps, cutoff " << cutoff << ".\n";
     s << "// Learned by tools/train; regenerate rather than edit.\n\n";
-    s << "#include \"stages.h\"\n#include \"stagewalk.h\"\n\n";
+    s << "#include \"stages.h\"\n#include \"evaluator/stagewalk.h\"\n\n";
     s << "static const Stump rows[] = {\n    // dlevel, dy, dx, thresh, above, below\n";
     for (const Stump& r : rows)
         s << "    {" << r.dlevel << ", " << r.dy << ", " << r.dx << ", " << r.thresh << ", " << r.above

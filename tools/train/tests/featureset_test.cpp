@@ -8,7 +8,7 @@
 
 #include "detector/gates.h"
 #include "detector/stages.h"
-#include "detector/stagewalk.h"
+#include "detector/evaluator/stagewalk.h"
 #include "tools/train/cascadetables.h"
 #include "tools/train/negativescan.h"
 #include "tools/photo/photo.h"

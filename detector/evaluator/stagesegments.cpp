@@ -2,7 +2,7 @@
 
 #include "stagesegments.h"
 
-#include "stagelist.h"
+#include "../stagelist.h"
 
 namespace {
 

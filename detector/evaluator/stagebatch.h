@@ -3,9 +3,9 @@
 // candidate chain that scores it batch by batch. The scores are exactly those
 // of stagescore; only the order of the work differs.
 
-#include "../common/detectionlist.h"
-#include "../pyramid/blobspace.h"
-#include "stump.h"
+#include "../../common/detectionlist.h"
+#include "../../pyramid/blobspace.h"
+#include "../stump.h"
 
 // Candidates of one pyramid level scored together. Lanes past the last
 // candidate of a short batch repeat the first candidate, so that a scorer

@@ -3,9 +3,9 @@
 // the same scores batch by batch. runstage uses the fastest one that the CPU
 // has; the others serve the tests and the benchmarks.
 
-#include "../common/detectionlist.h"
-#include "../pyramid/blobspace.h"
-#include "stump.h"
+#include "../../common/detectionlist.h"
+#include "../../pyramid/blobspace.h"
+#include "../stump.h"
 
 enum class StageEvaluator {
     scalar,  // one candidate and one stump at a time

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "stump.h"
+#include "../stump.h"
 
 struct LayoutPiece {
     int dy;

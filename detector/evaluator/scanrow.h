@@ -6,7 +6,7 @@
 // in memory.
 
 #include "evaluator.h"
-#include "stump.h"
+#include "../stump.h"
 
 // A window is scored only when cgate plus its contrast is above gatebar.
 constexpr int gatebar = 2011;

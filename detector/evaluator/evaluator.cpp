@@ -3,7 +3,7 @@
 #include "evaluator.h"
 
 #include "stagebatch.h"
-#include "stagelist.h"
+#include "../stagelist.h"
 #include "stagewalk.h"
 #include "x86vectors.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "stagebatch.h"
-#include "stagelist.h"
+#include "../stagelist.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // Scoring of a candidate by a stage's stumps, and the walk over the candidate
 // chain that unlinks the candidates a stage rejects.
 
-#include "../common/detectionlist.h"
-#include "../pyramid/blobspace.h"
-#include "stump.h"
+#include "../../common/detectionlist.h"
+#include "../../pyramid/blobspace.h"
+#include "../stump.h"
 
 // The vote of one stump for a window whose centre, mapped to the stump's
 // plane, is at centre; stride is that plane's row length and norm the

@@ -6,8 +6,8 @@
 // A candidate's fate depends on it alone, so the list ends exactly as the
 // stage-after-stage walk leaves it.
 
-#include "../common/detectionlist.h"
-#include "../pyramid/blobspace.h"
+#include "../../common/detectionlist.h"
+#include "../../pyramid/blobspace.h"
 
 // Candidates per piece in the detector: their records (128 KB) and the plane
 // bands that their stumps read stay inside a second-level cache of 1 MB.
