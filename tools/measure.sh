@@ -2,12 +2,15 @@
 # Measures the detector against its peers from a clean Release build and
 # writes everything into one folder:
 #   quality.md, points.csv, roc.png   detection rate and false positives on the
-#                                     labelled validation photos (tools/eval)
+#                                     labelled validation photos, and the found
+#                                     rate by eye distance (tools/eval)
+#   losses/                           where tovrinal loses each face (tools/eval/lossreport)
 #   speed.md                          time and peak memory per image, one process
 #                                     per detector, as ratios to tovrinal (bench/peers)
 #   parts.txt, cascade.md             the detector's parts and its stages (bench/)
 #   report.md                         all of it, with the date, machine and commit
 # Usage: tools/measure.sh [DATA [OUT]]   (defaults ../shared/data and build/measure/results)
+# JOBS=N limits the build to N parallel jobs (default: all cores).
 # Installs the Debian packages it needs when they are missing.
 set -euo pipefail
 
@@ -24,7 +27,7 @@ mkdir -p "$build" "$out"
 log="$build/build.log"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOVRINAL_OCTAVE=OFF \
            -DTOVRINAL_DATA="$data" &&
-       cmake --build "$build" -j"$(nproc)"; } >"$log" 2>&1; then
+       cmake --build "$build" -j"${JOBS:-$(nproc)}"; } >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "build failed; full log in $log" >&2
     exit 1
@@ -32,6 +35,8 @@ fi
 
 echo "== quality (tools/eval)"
 "$build/tools/eval/evaluate" --data "$data" --out "$out"
+echo "== where faces are lost (tools/eval/lossreport)"
+"$build/tools/eval/lossreport" --data "$data" --out "$out/losses"
 echo "== speed and memory, one process per detector (bench/peers)"
 "$build/bench/peers/bench_compare" --data "$data" --out "$out/speed.md"
 echo "== parts (bench/parts)"
@@ -53,6 +58,10 @@ echo "== stages (bench/cascade)"
     sed -e '/^# /d' -e 's/^## /### /' "$out/quality.md"
     echo
     echo "![ROC](roc.png)"
+    echo
+    echo "## Where faces are lost"
+    echo
+    sed -e '/^# /d' -e 's/^## /### /' "$out/losses/loss.md"
     echo
     echo "## Speed and memory"
     echo

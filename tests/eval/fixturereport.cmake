@@ -43,3 +43,8 @@ string(FIND "${quality}" "| tovrinal | dthresh |" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "quality.md has no row for tovrinal:\n${quality}")
 endif()
+# The found rate by eye distance reads tovrinal at its default: the one face found.
+string(FIND "${quality}" "| tovrinal | dthresh=0 | " at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "quality.md has no eye-distance row for tovrinal at dthresh=0:\n${quality}")
+endif()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sizetally.h"
 #include "tally.h"
 
 namespace {
@@ -31,6 +32,42 @@ TEST(Tally, CountsFoundFacesAndUnpairedDetections)
     EXPECT_EQ(empty.rate(), 0);
     EXPECT_EQ(empty.fpperimage(), 0);
     EXPECT_EQ(empty.msperimage(), 0);
+}
+
+// A face whose eyes lie the given distance apart.
+Landmarks faceofsize(double distance)
+{
+    return {0, 0, distance, 0, 0.5 * distance, 0.5 * distance, 0.5 * distance, distance};
+}
+
+TEST(SizeTally, CountsFacesAndFoundOnesByEyeDistance)
+{
+    // Bin edges belong to the bin above them.
+    const struct {
+        double distance;
+        int bin;
+    } cases[] = {{0, 0}, {9.99, 0}, {10, 1}, {14.9, 1}, {15, 2}, {20, 3}, {29.9, 3},
+                 {30, 4}, {59.9, 4}, {60, 5}, {400, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(eyebin(c.distance), c.bin) << c.distance;
+
+    SizeTally t;
+    t.add({faceofsize(8), faceofsize(12), faceofsize(13), faceofsize(70)}, {-1, 3, -1, 0});
+    t.add({faceofsize(12)}, {0});
+    const long faces[eyebincount] = {1, 3, 0, 0, 0, 1};
+    const long found[eyebincount] = {0, 2, 0, 0, 0, 1};
+    for (int bin = 0; bin < eyebincount; ++bin) {
+        EXPECT_EQ(t.faces[bin], faces[bin]) << bin;
+        EXPECT_EQ(t.found[bin], found[bin]) << bin;
+    }
+    EXPECT_DOUBLE_EQ(t.rate(1), 2.0 / 3);
+    EXPECT_LT(t.rate(2), 0);  // no face in the bin
+
+    SizeTally sum;
+    sum.add(t);
+    sum.add(t);
+    EXPECT_EQ(sum.faces[1], 6);
+    EXPECT_EQ(sum.found[5], 2);
 }
 
 }  // namespace

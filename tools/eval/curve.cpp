@@ -24,11 +24,22 @@ Curve makecurve(const std::string& detector, const std::string& parameter,
     return c;
 }
 
+long bestwithin(const std::vector<Tally>& points, double budget)
+{
+    long best = -1;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Tally& t = points[i];
+        if (t.fpperimage() > budget)
+            continue;
+        if (best < 0 || t.rate() > points[best].rate() ||
+            (t.rate() == points[best].rate() && t.falsepos < points[best].falsepos))
+            best = (long)i;
+    }
+    return best;
+}
+
 double ratewithin(const std::vector<Tally>& points, double budget)
 {
-    double best = -1;
-    for (const Tally& t : points)
-        if (t.fpperimage() <= budget)
-            best = std::max(best, t.rate());
-    return best;
+    const long best = bestwithin(points, budget);
+    return best < 0 ? -1.0 : points[best].rate();
 }

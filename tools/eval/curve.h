@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sizetally.h"
 #include "tally.h"
 
 struct Curve {
@@ -13,6 +14,10 @@ struct Curve {
     std::vector<double> values;  // ascending, no repeats
     size_t defaultindex = 0;     // the value the detector uses by default
     std::vector<Tally> points;   // one per value once the curve has been run
+    std::vector<SizeTally> bysize;  // the same points by face size
+    // The found rate by face size is read at the default setting (what a
+    // caller of the plug-in gets) rather than at the best one within the budget.
+    bool sizesatdefault = false;
 
     // "parameter=value" of one point.
     std::string setting(size_t i) const;
@@ -23,6 +28,10 @@ struct Curve {
 Curve makecurve(const std::string& detector, const std::string& parameter,
                 std::vector<double> values, double defaultvalue);
 
-// The best detection rate among the points whose false positives per image
-// do not exceed the budget; -1 when none stays within it.
+// The point of the best detection rate among those whose false positives
+// per image do not exceed the budget (of equal rates the one with fewer
+// false positives, then the first); -1 when none stays within it.
+long bestwithin(const std::vector<Tally>& points, double budget);
+
+// That point's detection rate; -1 when none stays within the budget.
 double ratewithin(const std::vector<Tally>& points, double budget);

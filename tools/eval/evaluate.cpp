@@ -135,7 +135,7 @@ int main(int argc, char** argv)
         }
     }
 
-    const std::string quality = qualitytable(curves, set);
+    const std::string quality = qualitytable(curves, set) + "\n" + sizetable(curves);
     if (!writetext(opt.out + "/points.csv", pointstable(curves), error) ||
         !writetext(opt.out + "/quality.md", quality, error) ||
         !writetext(opt.out + "/roc.dat", rocdata(curves), error) ||

@@ -56,6 +56,43 @@ std::string qualitytable(const std::vector<Curve>& curves, const SetInfo& set)
     return out;
 }
 
+std::string sizetable(const std::vector<Curve>& curves)
+{
+    const double budget = fpbudgets[0];
+    std::string out = "## Found rate by eye distance\n\nEach detector at its best setting with at "
+                      "most " + formatted("%g", budget) + " false positives per image; tovrinal "
+                      "at its default setting.\n\n| detector | setting | FP/image |";
+    for (const EyeBin& b : eyebins)
+        out += std::string(" ") + b.name + " |";
+    out += " all |\n|---|---|---:|";
+    for (int bin = 0; bin <= eyebincount; ++bin)
+        out += "---:|";
+    out += "\n";
+    if (curves.empty() || curves.front().bysize.empty())
+        return out;
+    const SizeTally& counted = curves.front().bysize.front();
+    out += "| faces | | |";
+    for (int bin = 0; bin < eyebincount; ++bin)
+        out += " " + std::to_string(counted.faces[bin]) + " |";
+    out += " " + std::to_string(curves.front().points.front().faces) + " |\n";
+    for (const Curve& c : curves) {
+        const long at = c.sizesatdefault ? (long)c.defaultindex : bestwithin(c.points, budget);
+        out += "| " + c.detector + " |";
+        if (at < 0 || (size_t)at >= c.bysize.size()) {
+            out += " - | - |";
+            for (int bin = 0; bin <= eyebincount; ++bin)
+                out += " - |";
+            out += "\n";
+            continue;
+        }
+        out += " " + c.setting(at) + " | " + formatted("%.3f", c.points[at].fpperimage()) + " |";
+        for (int bin = 0; bin < eyebincount; ++bin)
+            out += " " + percent(c.bysize[at].rate(bin)) + " |";
+        out += " " + percent(c.points[at].rate()) + " |\n";
+    }
+    return out;
+}
+
 bool writetext(const std::string& path, const std::string& text, std::string& error)
 {
     std::ofstream out(path, std::ios::binary);

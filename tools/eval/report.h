@@ -23,6 +23,11 @@ std::string pointstable(const std::vector<Curve>& curves);
 // default setting's point.
 std::string qualitytable(const std::vector<Curve>& curves, const SetInfo& set);
 
+// The found rate by eye distance: per curve its point with the best rate
+// within the first budget (the default point where the curve says so) and
+// that point's found rate in each eye-distance bin, with the faces per bin.
+std::string sizetable(const std::vector<Curve>& curves);
+
 // One number printed with a printf format, e.g. "%.1f".
 std::string formatted(const char* fmt, double value);
 

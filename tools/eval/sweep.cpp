@@ -7,6 +7,7 @@ bool runcurve(CurveRun& run, const std::vector<AnnotatedImage>& labels,
     Curve& curve = run.curve;
     const size_t nvalues = curve.values.size();
     curve.points.assign(nvalues, Tally());
+    curve.bysize.assign(nvalues, SizeTally());
     defaultdets.assign(photos.size(), {});
     bool ok = true;
 #pragma omp parallel
@@ -21,6 +22,7 @@ bool runcurve(CurveRun& run, const std::vector<AnnotatedImage>& labels,
             }
         }
         std::vector<Tally> mine(nvalues);
+        std::vector<SizeTally> minebysize(nvalues);
         ImageSweep sweep;
         std::vector<int> faceofdet, detofface;
 #pragma omp for schedule(dynamic)
@@ -33,12 +35,15 @@ bool runcurve(CurveRun& run, const std::vector<AnnotatedImage>& labels,
             for (size_t v = 0; v < nvalues; ++v) {
                 matchfaces(labels[i].faces, sweep.dets[v], faceofdet, detofface);
                 mine[v].add(detofface, (long)sweep.dets[v].size(), sweep.seconds[v]);
+                minebysize[v].add(labels[i].faces, detofface);
             }
             defaultdets[i] = std::move(sweep.dets[curve.defaultindex]);
         }
 #pragma omp critical
-        for (size_t v = 0; v < nvalues; ++v)
+        for (size_t v = 0; v < nvalues; ++v) {
             curve.points[v].add(mine[v]);
+            curve.bysize[v].add(minebysize[v]);
+        }
     }
     return ok;
 }

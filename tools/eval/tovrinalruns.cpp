@@ -28,6 +28,7 @@ std::vector<CurveRun> tovrinalruns(const std::vector<double>& dthresh)
 {
     CurveRun run;
     run.curve = makecurve("tovrinal", "dthresh", dthresh, 0.0);
+    run.curve.sizesatdefault = true;
     run.make = [](std::string&) { return std::unique_ptr<SweepDetector>(new TovrinalSweep); };
     return {run};
 }
