@@ -20,22 +20,11 @@ int main(int argc, char** argv)
         return 1;
 
     const float dthresh = (float)opt.dthresh.front();
-    const long n = (long)set.labels.size();
-    std::vector<std::vector<FaceLoss>> perphoto(n);
-    std::vector<WindowCounts> windows(n);
     Stopwatch watch;
-#pragma omp parallel for schedule(dynamic)
-    for (long i = 0; i < n; ++i)
-        photolosses(set.photos[i], set.labels[i], dthresh, perphoto[i], windows[i]);
+    WindowCounts all;
+    const std::vector<FaceLoss> faces = setlosses(set.photos, set.labels, dthresh, all);
     const double seconds = watch.seconds();
 
-    std::vector<FaceLoss> faces;
-    WindowCounts all;
-    for (long i = 0; i < n; ++i) {
-        for (FaceLoss& f : perphoto[i])
-            faces.push_back(std::move(f));
-        all.add(windows[i]);
-    }
     const std::vector<int> stages = stepstages();
     std::string error;
     if (!writetext(opt.out + "/faces.csv", facescsv(faces, stages), error) ||

@@ -1,0 +1,449 @@
+#include "tracetable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "losstable.h"
+#include "stagevotes.h"
+
+namespace {
+
+const char* const selectionname[] = {"missed", "found"};
+
+std::string median(std::vector<double> v, const char* fmt = "%.0f")
+{
+    if (v.empty())
+        return "-";
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return formatted(fmt, n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
+}
+
+std::string mean(const std::vector<double>& v, const char* fmt = "%.0f")
+{
+    if (v.empty())
+        return "-";
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    return formatted(fmt, sum / (double)v.size());
+}
+
+std::string share(long part, long whole)
+{
+    return percent(whole > 0 ? (double)part / whole : -1.0);
+}
+
+// The margins, best first, of the windows that entered step s (1 on).
+std::vector<int> enteringmargins(const FaceWindows& w, size_t s)
+{
+    std::vector<int> m;
+    for (const HitWindow& h : w.hits)
+        if (h.last + 1 >= (int)s && h.margins.size() >= s)
+            m.push_back(h.margins[s - 1]);
+    std::sort(m.rbegin(), m.rend());
+    return m;
+}
+
+long placedalive(const FaceWindows& w, size_t s)
+{
+    return std::count_if(w.hits.begin(), w.hits.end(),
+                         [s](const HitWindow& h) { return h.placed && h.last >= (int)s; });
+}
+
+// The step in which a window died, or the step count when it passed all.
+size_t endstep(const HitWindow& h, size_t steps)
+{
+    return std::min<size_t>(h.last + 1, steps);
+}
+
+std::string cell(const std::string& s)
+{
+    return " " + s + " |";
+}
+
+// Per stage from 2 on: how many windows of the faces enter it and survive,
+// and the best and second best margin of those entering.
+std::string perstage(const std::vector<FaceLoss>& faces, const TraceSelection& sel,
+                     const std::vector<int>& stages)
+{
+    std::string counts = "| stage | missed: faces entering | windows entering | alive after | "
+                         "placed alive after | two or more after | found: faces entering | "
+                         "windows entering | alive after | placed alive after | two or more "
+                         "after |\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::string margins = "| stage | missed: best margin | second best | found: best margin | "
+                          "second best |\n|---:|---:|---:|---:|---:|\n";
+    for (size_t s = 1; s < stages.size(); ++s) {
+        counts += "| " + std::to_string(stages[s]) + " |";
+        margins += "| " + std::to_string(stages[s]) + " |";
+        for (const std::vector<int>* group : {&sel.missed, &sel.found}) {
+            std::vector<double> entering, alive, placed, best, second;
+            long two = 0;
+            for (int i : *group) {
+                const FaceWindows& w = faces[i].windows;
+                if (w.alive.size() <= s || w.alive[s - 1] == 0)
+                    continue;
+                entering.push_back((double)w.alive[s - 1]);
+                alive.push_back((double)w.alive[s]);
+                placed.push_back((double)placedalive(w, s));
+                two += w.alive[s] >= 2;
+                const std::vector<int> m = enteringmargins(w, s);
+                if (!m.empty())
+                    best.push_back(m[0]);
+                if (m.size() >= 2)
+                    second.push_back(m[1]);
+            }
+            counts += cell(std::to_string(entering.size())) + cell(median(entering)) +
+                      cell(median(alive)) + cell(median(placed)) +
+                      cell(share(two, (long)group->size()));
+            margins += cell(median(best)) + cell(median(second));
+        }
+        counts += "\n";
+        margins += "\n";
+    }
+    return "Windows: the face's hitting windows (median over the faces that enter the stage "
+           "with one); placed: of them those the trainer would take (size within 15 %, centre "
+           "within 0.15 eye distances of the expected one); two or more: share of all the "
+           "selected faces that keep two hitting windows after the stage.\n\n" +
+           counts +
+           "\nMargins: score minus the stage's cutoff (a window passes when above 0), medians "
+           "over the faces entering the stage; second best over those entering with two or "
+           "more windows.\n\n" +
+           margins;
+}
+
+// Mean votes per dlevel of the given windows of the selected faces.
+std::string dlevelrow(const std::string& name, const std::vector<const HitWindow*>& windows)
+{
+    std::string row = "| " + name + " | " + std::to_string(windows.size()) + " |";
+    std::vector<double> margin;
+    for (const HitWindow* h : windows)
+        margin.push_back(h->margins.back());
+    row += cell(mean(margin));
+    for (int d = 0; d < dlevelcount; ++d) {
+        std::vector<double> v;
+        for (const HitWindow* h : windows)
+            if ((int)h->dlevelvotes.size() == dlevelcount)
+                v.push_back(h->dlevelvotes[d]);
+        row += cell(mean(v));
+    }
+    return row + "\n";
+}
+
+std::string dleveltable(const std::vector<FaceLoss>& faces, const TraceSelection& sel,
+                        const std::vector<int>& stages)
+{
+    std::string out = "| windows | count | mean margin |";
+    for (int d = 0; d < dlevelcount; ++d)
+        out += " dlevel " + std::to_string(d) + " |";
+    out += "\n|---|---:|---:|";
+    for (int d = 0; d < dlevelcount; ++d)
+        out += "---:|";
+    out += "\n";
+    const size_t steps = stages.size() - 1;
+    const std::vector<int>* groups[] = {&sel.missed, &sel.found};
+    for (size_t s = 1; s <= steps; ++s) {
+        if (stages[s] < 20)
+            continue;
+        for (int g = 0; g < 2; ++g) {
+            std::vector<const HitWindow*> dying, passing;
+            for (int i : *groups[g])
+                for (const HitWindow& h : faces[i].windows.hits) {
+                    if (h.margins.size() != s || endstep(h, steps) != s)
+                        continue;
+                    (h.last >= (int)s ? passing : dying).push_back(&h);
+                }
+            const std::string stage = "stage " + std::to_string(stages[s]);
+            out += dlevelrow(std::string(selectionname[g]) + ": dying in " + stage, dying);
+            if (s == steps)
+                out += dlevelrow(std::string(selectionname[g]) + ": passing " + stage, passing);
+        }
+    }
+    // The best window of each face that entered the last stage.
+    for (int g = 0; g < 2; ++g) {
+        std::vector<const HitWindow*> best;
+        for (int i : *groups[g]) {
+            const int b = bestwindow(faces[i].windows);
+            if (b >= 0 && faces[i].windows.hits[b].margins.size() == steps)
+                best.push_back(&faces[i].windows.hits[b]);
+        }
+        out += dlevelrow(std::string(selectionname[g]) + ": best window of the face in stage " +
+                             std::to_string(stages[steps]),
+                         best);
+    }
+    return out;
+}
+
+// Where the best window of each face sits against the trainer's placement.
+std::string geometrytable(const std::vector<FaceLoss>& faces, const TraceSelection& sel)
+{
+    std::string out = "| faces | count | size ratio | down | side | placed | its level - expected "
+                      "|\n|---|---:|---:|---:|---:|---:|---:|\n";
+    const std::vector<int>* groups[] = {&sel.missed, &sel.found};
+    for (int g = 0; g < 2; ++g) {
+        std::vector<double> ratio, down, side, dl;
+        long placed = 0;
+        for (int i : *groups[g]) {
+            const int b = bestwindow(faces[i].windows);
+            if (b < 0)
+                continue;
+            const HitWindow& h = faces[i].windows.hits[b];
+            ratio.push_back(h.place.ratio);
+            down.push_back(h.place.down);
+            side.push_back(h.place.side);
+            dl.push_back(h.level - faces[i].windows.expectedlevel);
+            placed += h.placed;
+        }
+        out += std::string("| ") + selectionname[g] + " | " + std::to_string(ratio.size()) + " |" +
+               cell(median(ratio, "%.3f")) + cell(median(down, "%+.3f")) +
+               cell(median(side, "%+.3f")) + cell(share(placed, (long)ratio.size())) +
+               cell(median(dl, "%+.2f")) + "\n";
+    }
+    return out;
+}
+
+// Clear faces whose size the scan does not reach, or that no placed window
+// of the scan covers.
+std::string reachtable(const std::vector<FaceLoss>& faces)
+{
+    long clear = 0, clearfound = 0, beyond = 0, beyondfound = 0, none = 0, nonefound = 0, gated = 0,
+         gatedfound = 0;
+    for (const FaceLoss& f : faces) {
+        if (!isclear(f.traits))
+            continue;
+        ++clear;
+        const bool found = f.outcome == Outcome::found;
+        clearfound += found;
+        // The largest window is more than 15 % smaller than the face asks for.
+        if (f.windows.expectedlevel - f.windows.toplevel > -3.0 * std::log2(1.0 - sizetolerance)) {
+            ++beyond;
+            beyondfound += found;
+        }
+        if (f.windows.placed == 0) {
+            ++none;
+            nonefound += found;
+        } else if (std::none_of(f.windows.hits.begin(), f.windows.hits.end(),
+                                [](const HitWindow& h) { return h.placed; })) {
+            ++gated;
+            gatedfound += found;
+        }
+    }
+    auto row = [&](const std::string& what, long n, long found) {
+        return "| " + what + " | " + std::to_string(n) + " | " + share(found, n) + " |\n";
+    };
+    return "| clear faces | count | found |\n|---|---:|---:|\n" + row("all", clear, clearfound) +
+           row("larger than the largest scanned window by more than 15 %", beyond, beyondfound) +
+           row("no scanned position placed as the trainer places", none, nonefound) +
+           row("placed positions exist, none passes stage 1", gated, gatedfound);
+}
+
+// Windows per stage of upright faces in bands of eye distance.
+std::string bandtable(const std::vector<FaceLoss>& faces, const std::vector<int>& stages)
+{
+    struct Band {
+        const char* name;
+        double low, high;
+    };
+    const Band bands[] = {{"about 20 (17-24)", 17, 24}, {"about 40 (34-48)", 34, 48},
+                          {"about 80 (68-96)", 68, 96}};
+    std::string out = "| eye distance (px) | faces | stage | hitting windows (mean) | placed "
+                      "(mean) | two or more hitting | two or more placed |\n"
+                      "|---|---:|---:|---:|---:|---:|---:|\n";
+    for (const Band& b : bands) {
+        std::vector<const FaceLoss*> in;
+        for (const FaceLoss& f : faces)
+            if (f.traits.eyedistance >= b.low && f.traits.eyedistance < b.high &&
+                std::fabs(f.traits.tilt) < 10)
+                in.push_back(&f);
+        for (size_t s = 0; s < stages.size(); ++s) {
+            if (stages[s] != 1 && stages[s] != 4 && stages[s] % 4 != 0 && stages[s] != 13 &&
+                stages[s] != 23)
+                continue;
+            std::vector<double> hit, placed;
+            long twohit = 0, twoplaced = 0;
+            for (const FaceLoss* f : in) {
+                const long a = s < f->windows.alive.size() ? f->windows.alive[s] : 0;
+                const long p = placedalive(f->windows, s);
+                hit.push_back((double)a);
+                placed.push_back((double)p);
+                twohit += a >= 2;
+                twoplaced += p >= 2;
+            }
+            out += std::string("| ") + b.name + " | " + std::to_string(in.size()) + " | " +
+                   std::to_string(stages[s]) + " |" + cell(mean(hit, "%.1f")) +
+                   cell(mean(placed, "%.1f")) + cell(share(twohit, (long)in.size())) +
+                   cell(share(twoplaced, (long)in.size())) + "\n";
+        }
+    }
+    return out;
+}
+
+std::string outcometable(const std::vector<FaceLoss>& faces, const TraceSelection& sel,
+                         const std::vector<int>& stages)
+{
+    std::vector<FaceLoss> missed;
+    for (int i : sel.missed)
+        missed.push_back(faces[i]);
+    return wheretable(missed, stages);
+}
+
+}  // namespace
+
+bool isclear(const FaceTraits& t)
+{
+    return t.eyedistance >= 20 && std::fabs(t.tilt) < 10;
+}
+
+TraceSelection selectclear(const std::vector<FaceLoss>& faces)
+{
+    TraceSelection sel;
+    std::vector<int> found;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        if (!isclear(faces[i].traits))
+            continue;
+        (faces[i].outcome == Outcome::found ? found : sel.missed).push_back((int)i);
+    }
+    const size_t n = std::min(found.size(), sel.missed.size());
+    for (size_t k = 0; k < n; ++k)
+        sel.found.push_back(found[k * found.size() / n]);
+    return sel;
+}
+
+int bestwindow(const FaceWindows& w)
+{
+    int best = -1;
+    for (size_t i = 0; i < w.hits.size(); ++i) {
+        const HitWindow& h = w.hits[i];
+        if (best < 0)
+            best = (int)i;
+        const HitWindow& b = w.hits[best];
+        const int hm = h.margins.empty() ? 0 : h.margins.back();
+        const int bm = b.margins.empty() ? 0 : b.margins.back();
+        if (h.last > b.last || (h.last == b.last && hm > bm))
+            best = (int)i;
+    }
+    return best;
+}
+
+std::string tracestagescsv(const std::vector<FaceLoss>& faces, const TraceSelection& sel,
+                           const std::vector<int>& stages)
+{
+    std::string out = "file,face,selection,eye_distance,tilt,outcome,stage,entering,alive,"
+                      "placed_alive,best_margin,second_margin\n";
+    const std::vector<int>* groups[] = {&sel.missed, &sel.found};
+    for (int g = 0; g < 2; ++g)
+        for (int i : *groups[g]) {
+            const FaceLoss& f = faces[i];
+            const FaceWindows& w = f.windows;
+            for (size_t s = 1; s < stages.size() && s < w.alive.size() && w.alive[s - 1] > 0;
+                 ++s) {
+                const std::vector<int> m = enteringmargins(w, s);
+                char line[512];
+                std::snprintf(line, sizeof line, "%s,%d,%s,%.2f,%.2f,%s,%d,%ld,%ld,%ld,%s,%s\n",
+                              f.file.c_str(), f.face, selectionname[g], f.traits.eyedistance,
+                              f.traits.tilt, outcomename(f.outcome), stages[s], w.alive[s - 1],
+                              w.alive[s], placedalive(w, s),
+                              m.empty() ? "" : std::to_string(m[0]).c_str(),
+                              m.size() < 2 ? "" : std::to_string(m[1]).c_str());
+                out += line;
+            }
+        }
+    return out;
+}
+
+std::string tracefacescsv(const std::vector<FaceLoss>& faces, const TraceSelection& sel,
+                          const std::vector<int>& stages)
+{
+    std::string out = "file,face,selection,eye_distance,tilt,contrast,brightness,outcome,"
+                      "last_stage,expected_level,top_level,placed_positions,placed_windows,"
+                      "best_level,best_ratio,best_down,best_side,best_stage,best_margin\n";
+    const size_t steps = stages.size() - 1;
+    const std::vector<int>* groups[] = {&sel.missed, &sel.found};
+    for (int g = 0; g < 2; ++g)
+        for (int i : *groups[g]) {
+            const FaceLoss& f = faces[i];
+            const FaceWindows& w = f.windows;
+            const long placed = std::count_if(w.hits.begin(), w.hits.end(),
+                                              [](const HitWindow& h) { return h.placed; });
+            char line[640];
+            int n = std::snprintf(line, sizeof line,
+                                  "%s,%d,%s,%.2f,%.2f,%.2f,%.2f,%s,%d,%.2f,%d,%ld,%ld",
+                                  f.file.c_str(), f.face, selectionname[g], f.traits.eyedistance,
+                                  f.traits.tilt, f.traits.contrast, f.traits.brightness,
+                                  outcomename(f.outcome), f.last < 0 ? 0 : stages[f.last],
+                                  w.expectedlevel, w.toplevel, w.placed, placed);
+            const int b = bestwindow(w);
+            if (b >= 0) {
+                const HitWindow& h = w.hits[b];
+                const bool scored = !h.margins.empty();
+                std::snprintf(line + n, sizeof line - n, ",%d,%.3f,%.3f,%.3f,%d,%d\n", h.level,
+                              h.place.ratio, h.place.down, h.place.side,
+                              scored ? stages[endstep(h, steps)] : 1,
+                              scored ? h.margins.back() : 0);
+            } else {
+                std::snprintf(line + n, sizeof line - n, ",,,,,,\n");
+            }
+            out += line;
+        }
+    return out;
+}
+
+std::string tracewindowscsv(const std::vector<FaceLoss>& faces, const TraceSelection& sel,
+                            const std::vector<int>& stages)
+{
+    std::string out = "file,face,selection,stage,passed,level,ratio,down,side,margin";
+    for (int d = 0; d < dlevelcount; ++d)
+        out += ",dlevel" + std::to_string(d);
+    out += "\n";
+    const size_t steps = stages.size() - 1;
+    const std::vector<int>* groups[] = {&sel.missed, &sel.found};
+    for (int g = 0; g < 2; ++g)
+        for (int i : *groups[g])
+            for (const HitWindow& h : faces[i].windows.hits) {
+                const size_t s = endstep(h, steps);
+                if (stages[s] < 20 || h.margins.size() != s ||
+                    (int)h.dlevelvotes.size() != dlevelcount)
+                    continue;
+                char line[512];
+                std::snprintf(line, sizeof line, "%s,%d,%s,%d,%d,%d,%.3f,%.3f,%.3f,%d",
+                              faces[i].file.c_str(), faces[i].face, selectionname[g], stages[s],
+                              h.last >= (int)s ? 1 : 0, h.level, h.place.ratio, h.place.down,
+                              h.place.side, h.margins.back());
+                out += line;
+                for (int v : h.dlevelvotes)
+                    out += "," + std::to_string(v);
+                out += "\n";
+            }
+    return out;
+}
+
+std::string tracereport(const std::vector<FaceLoss>& faces, const TraceSelection& sel,
+                        const std::vector<int>& stages, const SetInfo& set, double dthresh)
+{
+    return "# Clear upright faces: where they are lost\n\nMeasured on `" + set.labels + "`: " +
+           std::to_string(set.images) + " images, " + std::to_string(set.faces) +
+           " labelled faces; tovrinal at dthresh " + formatted("%g", dthresh) +
+           ". Clear faces: eye distance 20 px or more, roll under 10 degrees; " +
+           std::to_string(sel.missed.size()) + " of them missed, against " +
+           std::to_string(sel.found.size()) +
+           " found ones spread evenly over the found.\n\n## Where the missed are lost\n\n" +
+           outcometable(faces, sel, stages) + "\n## Stage by stage\n\n" +
+           perstage(faces, sel, stages) +
+           "\n## Votes per dlevel in the last stages\n\nMean margin and mean sum of the votes "
+           "of each dlevel's rows, for the windows of the selected faces that die in each "
+           "stage from 20 on or pass the last one, and for the best window of each face that "
+           "enters the last stage.\n\n" +
+           dleveltable(faces, sel, stages) +
+           "\n## Where the best window sits\n\nThe window of each face that got furthest "
+           "(highest margin among those): its width over 2.25 eye distances, its centre's "
+           "offset from 0.64 eye distances below the eye midpoint (in eye distances, medians), "
+           "the share the trainer would take, and its level against the level whose window is "
+           "2.25 eye distances wide.\n\n" +
+           geometrytable(faces, sel) + "\n## Does the scan reach the face\n\n" +
+           reachtable(faces) +
+           "\n## Windows per stage by face size\n\nAll upright faces (roll under 10 degrees) "
+           "of the set in three bands of eye distance; windows alive after each stage.\n\n" +
+           bandtable(faces, stages);
+}
