@@ -161,15 +161,22 @@ std::string dleveltable(const std::vector<FaceLoss>& faces, const TraceSelection
                 out += dlevelrow(std::string(selectionname[g]) + ": passing " + stage, passing);
         }
     }
-    // The best window of each face that entered the last stage.
-    for (int g = 0; g < 2; ++g) {
+    // The best window of each face that entered the last stage: the selected
+    // ones, and all clear faces.
+    std::vector<int> clear;
+    for (size_t i = 0; i < faces.size(); ++i)
+        if (isclear(faces[i].traits))
+            clear.push_back((int)i);
+    const std::vector<int>* bestgroups[] = {&sel.missed, &sel.found, &clear};
+    const char* bestnames[] = {"missed", "found", "all clear faces"};
+    for (int g = 0; g < 3; ++g) {
         std::vector<const HitWindow*> best;
-        for (int i : *groups[g]) {
+        for (int i : *bestgroups[g]) {
             const int b = bestwindow(faces[i].windows);
             if (b >= 0 && faces[i].windows.hits[b].margins.size() == steps)
                 best.push_back(&faces[i].windows.hits[b]);
         }
-        out += dlevelrow(std::string(selectionname[g]) + ": best window of the face in stage " +
+        out += dlevelrow(std::string(bestnames[g]) + ": best window of the face in stage " +
                              std::to_string(stages[steps]),
                          best);
     }

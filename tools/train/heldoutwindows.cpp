@@ -30,6 +30,19 @@ bool isphoto(const WindowInfo& w)
     return w.source == source_300w;
 }
 
+constexpr int dlevels = 10;
+
+// The votes of a stage's rows for one window, summed per dlevel.
+std::vector<long> dlevelvotes(const FeatureStage& stage, const short* features, int norm)
+{
+    std::vector<long> sums(dlevels, 0);
+    for (size_t r = 0; r < stage.feature.size(); ++r)
+        sums[featureposition(stage.feature[r]).dlevel] +=
+            stumpholds(features[stage.feature[r]], norm, stage.thresh[r]) ? stage.above[r]
+                                                                         : stage.below[r];
+    return sums;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +85,8 @@ int main(int argc, char** argv)
         bool photo;
         int level;
         std::vector<int> alive;
+        int best = -1;  // the window that scores highest in the last stage, of those reaching it
+        int bestscore = 0;
     };
     std::vector<Canvas> all(canvases.size());
 #pragma omp parallel for schedule(dynamic)
@@ -87,6 +102,14 @@ int main(int argc, char** argv)
             const int passed = cascade.passed(windows.features(i), windows.norm[i]);
             for (int s = 1; s <= passed; ++s)
                 ++k.alive[s];
+            if (passed >= last - 1) {
+                const int score =
+                    featurescore(cascade.stages.back(), windows.features(i), windows.norm[i]);
+                if (k.best < 0 || score > k.bestscore) {
+                    k.best = i;
+                    k.bestscore = score;
+                }
+            }
         }
     }
 
@@ -118,5 +141,37 @@ int main(int argc, char** argv)
                             static_cast<double>(sum) / in.size(), 100.0 * two / in.size());
             }
         }
+
+    // Where the last stage's score of each face's best window comes from.
+    const FeatureStage& final = cascade.stages.back();
+    std::printf("\nThe best window of each canvas in stage %d (of those reaching it): mean margin and mean "
+                "votes per dlevel\n\n| faces | canvases | margin |",
+                last);
+    for (int d = 0; d < dlevels; ++d)
+        std::printf(" dlevel %d |", d);
+    std::printf("\n|---|---:|---:|");
+    for (int d = 0; d < dlevels; ++d)
+        std::printf("---:|");
+    std::printf("\n");
+    for (int photo = 0; photo < 2; ++photo) {
+        std::vector<double> sums(dlevels, 0);
+        double margin = 0;
+        long n = 0;
+        for (const Canvas& k : all) {
+            if (k.photo != (photo != 0) || k.best < 0)
+                continue;
+            const std::vector<long> v = dlevelvotes(final, windows.features(k.best), windows.norm[k.best]);
+            for (int d = 0; d < dlevels; ++d)
+                sums[d] += v[d];
+            margin += k.bestscore - final.cutoff;
+            ++n;
+        }
+        if (n == 0)
+            continue;
+        std::printf("| %s | %ld | %.0f |", photo ? "whole photos" : "crops", n, margin / n);
+        for (int d = 0; d < dlevels; ++d)
+            std::printf(" %.0f |", sums[d] / n);
+        std::printf("\n");
+    }
     return 0;
 }
