@@ -6,34 +6,31 @@
 #include <string>
 #include <vector>
 
-#include "labelledset.h"
+#include "lossrun.h"
 #include "stopwatch.h"
 #include "tracetable.h"
 
 int main(int argc, char** argv)
 {
     Stopwatch wall;
-    Options opt;
-    if (int r = readcommandline(argc, argv, facetracecommand, opt))
-        return r == 2 ? 0 : 1;
-    LabelledSet set;
-    if (!openset(opt, facetracecommand, set))
-        return 1;
+    LossRun run;
+    int status;
+    if (!runlosses(argc, argv, facetracecommand, true, run, status))
+        return status;
 
-    const float dthresh = (float)opt.dthresh.front();
-    WindowCounts all;
-    const std::vector<FaceLoss> faces = setlosses(set.photos, set.labels, dthresh, all, true);
     const std::vector<int> stages = stepstages();
+    const std::vector<FaceLoss>& faces = run.faces;
     const TraceSelection sel = selectclear(faces);
-    const std::string report = tracereport(faces, sel, stages, set.info, dthresh);
+    const std::string report = tracereport(faces, sel, stages, run.set.info, run.dthresh);
+    const std::string& out = run.opt.out;
     std::string error;
-    if (!writetext(opt.out + "/trace.md", report, error) ||
-        !writetext(opt.out + "/faces.csv", tracefacescsv(faces, sel, stages), error) ||
-        !writetext(opt.out + "/stages.csv", tracestagescsv(faces, sel, stages), error) ||
-        !writetext(opt.out + "/windows.csv", tracewindowscsv(faces, sel, stages), error)) {
+    if (!writetext(out + "/trace.md", report, error) ||
+        !writetext(out + "/faces.csv", tracefacescsv(faces, sel, stages), error) ||
+        !writetext(out + "/stages.csv", tracestagescsv(faces, sel, stages), error) ||
+        !writetext(out + "/windows.csv", tracewindowscsv(faces, sel, stages), error)) {
         std::fprintf(stderr, "facetrace: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%s\nreport in %s (%.1f s)\n", report.c_str(), opt.out.c_str(), wall.seconds());
+    std::printf("%s\nreport in %s (%.1f s)\n", report.c_str(), out.c_str(), wall.seconds());
     return 0;
 }
