@@ -16,7 +16,7 @@
 #include "merge/mergecore.h"
 #include "scanfixture.h"
 #include "stagevotes.h"
-#include "tracetable.h"
+#include "tracefaces.h"
 #include "windowplace.h"
 #include "windowtrace.h"
 

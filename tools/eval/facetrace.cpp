@@ -8,6 +8,7 @@
 
 #include "lossrun.h"
 #include "stopwatch.h"
+#include "tracecsv.h"
 #include "tracetable.h"
 
 int main(int argc, char** argv)

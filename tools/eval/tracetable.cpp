@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <functional>
+#include <iterator>
 
 #include "losstable.h"
 #include "stagevotes.h"
 
 namespace {
-
-const char* const selectionname[] = {"missed", "found"};
 
 std::string median(std::vector<double> v, const char* fmt = "%.0f")
 {
@@ -37,28 +34,6 @@ std::string share(long part, long whole)
 }
 
 // The margins, best first, of the windows that entered step s (1 on).
-std::vector<int> enteringmargins(const FaceWindows& w, size_t s)
-{
-    std::vector<int> m;
-    for (const HitWindow& h : w.hits)
-        if (h.last + 1 >= (int)s && h.margins.size() >= s)
-            m.push_back(h.margins[s - 1]);
-    std::sort(m.rbegin(), m.rend());
-    return m;
-}
-
-long placedalive(const FaceWindows& w, size_t s)
-{
-    return std::count_if(w.hits.begin(), w.hits.end(),
-                         [s](const HitWindow& h) { return h.placed && h.last >= (int)s; });
-}
-
-// The step in which a window died, or the step count when it passed all.
-size_t endstep(const HitWindow& h, size_t steps)
-{
-    return std::min<size_t>(h.last + 1, steps);
-}
-
 std::string cell(const std::string& s)
 {
     return " " + s + " |";
@@ -255,6 +230,9 @@ std::string bandtable(const std::vector<FaceLoss>& faces, const std::vector<int>
     };
     const Band bands[] = {{"about 20 (17-24)", 17, 24}, {"about 40 (34-48)", 34, 48},
                           {"about 80 (68-96)", 68, 96}};
+    // The stages shown: stage 1, the last given stage (4), every fourth, the
+    // end of stages 5-13, and the last two.
+    const int shown[] = {1, 4, 8, 12, 13, 16, 20, 23, 24};
     std::string out = "| eye distance (px) | faces | stage | hitting windows (mean) | placed "
                       "(mean) | two or more hitting | two or more placed |\n"
                       "|---|---:|---:|---:|---:|---:|---:|\n";
@@ -265,8 +243,7 @@ std::string bandtable(const std::vector<FaceLoss>& faces, const std::vector<int>
                 std::fabs(f.traits.tilt) < 10)
                 in.push_back(&f);
         for (size_t s = 0; s < stages.size(); ++s) {
-            if (stages[s] != 1 && stages[s] != 4 && stages[s] % 4 != 0 && stages[s] != 13 &&
-                stages[s] != 23)
+            if (std::find(std::begin(shown), std::end(shown), stages[s]) == std::end(shown))
                 continue;
             std::vector<double> hit, placed;
             long twohit = 0, twoplaced = 0;
@@ -297,134 +274,6 @@ std::string outcometable(const std::vector<FaceLoss>& faces, const TraceSelectio
 }
 
 }  // namespace
-
-bool isclear(const FaceTraits& t)
-{
-    return t.eyedistance >= 20 && std::fabs(t.tilt) < 10;
-}
-
-TraceSelection selectclear(const std::vector<FaceLoss>& faces)
-{
-    TraceSelection sel;
-    std::vector<int> found;
-    for (size_t i = 0; i < faces.size(); ++i) {
-        if (!isclear(faces[i].traits))
-            continue;
-        (faces[i].outcome == Outcome::found ? found : sel.missed).push_back((int)i);
-    }
-    const size_t n = std::min(found.size(), sel.missed.size());
-    for (size_t k = 0; k < n; ++k)
-        sel.found.push_back(found[k * found.size() / n]);
-    return sel;
-}
-
-int bestwindow(const FaceWindows& w)
-{
-    int best = -1;
-    for (size_t i = 0; i < w.hits.size(); ++i) {
-        const HitWindow& h = w.hits[i];
-        if (best < 0)
-            best = (int)i;
-        const HitWindow& b = w.hits[best];
-        const int hm = h.margins.empty() ? 0 : h.margins.back();
-        const int bm = b.margins.empty() ? 0 : b.margins.back();
-        if (h.last > b.last || (h.last == b.last && hm > bm))
-            best = (int)i;
-    }
-    return best;
-}
-
-std::string tracestagescsv(const std::vector<FaceLoss>& faces, const TraceSelection& sel,
-                           const std::vector<int>& stages)
-{
-    std::string out = "file,face,selection,eye_distance,tilt,outcome,stage,entering,alive,"
-                      "placed_alive,best_margin,second_margin\n";
-    const std::vector<int>* groups[] = {&sel.missed, &sel.found};
-    for (int g = 0; g < 2; ++g)
-        for (int i : *groups[g]) {
-            const FaceLoss& f = faces[i];
-            const FaceWindows& w = f.windows;
-            for (size_t s = 1; s < stages.size() && s < w.alive.size() && w.alive[s - 1] > 0;
-                 ++s) {
-                const std::vector<int> m = enteringmargins(w, s);
-                char line[512];
-                std::snprintf(line, sizeof line, "%s,%d,%s,%.2f,%.2f,%s,%d,%ld,%ld,%ld,%s,%s\n",
-                              f.file.c_str(), f.face, selectionname[g], f.traits.eyedistance,
-                              f.traits.tilt, outcomename(f.outcome), stages[s], w.alive[s - 1],
-                              w.alive[s], placedalive(w, s),
-                              m.empty() ? "" : std::to_string(m[0]).c_str(),
-                              m.size() < 2 ? "" : std::to_string(m[1]).c_str());
-                out += line;
-            }
-        }
-    return out;
-}
-
-std::string tracefacescsv(const std::vector<FaceLoss>& faces, const TraceSelection& sel,
-                          const std::vector<int>& stages)
-{
-    std::string out = "file,face,selection,eye_distance,tilt,contrast,brightness,outcome,"
-                      "last_stage,expected_level,top_level,placed_positions,placed_windows,"
-                      "best_level,best_ratio,best_down,best_side,best_stage,best_margin\n";
-    const size_t steps = stages.size() - 1;
-    const std::vector<int>* groups[] = {&sel.missed, &sel.found};
-    for (int g = 0; g < 2; ++g)
-        for (int i : *groups[g]) {
-            const FaceLoss& f = faces[i];
-            const FaceWindows& w = f.windows;
-            const long placed = std::count_if(w.hits.begin(), w.hits.end(),
-                                              [](const HitWindow& h) { return h.placed; });
-            char line[640];
-            int n = std::snprintf(line, sizeof line,
-                                  "%s,%d,%s,%.2f,%.2f,%.2f,%.2f,%s,%d,%.2f,%d,%ld,%ld",
-                                  f.file.c_str(), f.face, selectionname[g], f.traits.eyedistance,
-                                  f.traits.tilt, f.traits.contrast, f.traits.brightness,
-                                  outcomename(f.outcome), f.last < 0 ? 0 : stages[f.last],
-                                  w.expectedlevel, w.toplevel, w.placed, placed);
-            const int b = bestwindow(w);
-            if (b >= 0) {
-                const HitWindow& h = w.hits[b];
-                const bool scored = !h.margins.empty();
-                std::snprintf(line + n, sizeof line - n, ",%d,%.3f,%.3f,%.3f,%d,%d\n", h.level,
-                              h.place.ratio, h.place.down, h.place.side,
-                              scored ? stages[endstep(h, steps)] : 1,
-                              scored ? h.margins.back() : 0);
-            } else {
-                std::snprintf(line + n, sizeof line - n, ",,,,,,\n");
-            }
-            out += line;
-        }
-    return out;
-}
-
-std::string tracewindowscsv(const std::vector<FaceLoss>& faces, const TraceSelection& sel,
-                            const std::vector<int>& stages)
-{
-    std::string out = "file,face,selection,stage,passed,level,ratio,down,side,margin";
-    for (int d = 0; d < dlevelcount; ++d)
-        out += ",dlevel" + std::to_string(d);
-    out += "\n";
-    const size_t steps = stages.size() - 1;
-    const std::vector<int>* groups[] = {&sel.missed, &sel.found};
-    for (int g = 0; g < 2; ++g)
-        for (int i : *groups[g])
-            for (const HitWindow& h : faces[i].windows.hits) {
-                const size_t s = endstep(h, steps);
-                if (stages[s] < 20 || h.margins.size() != s ||
-                    (int)h.dlevelvotes.size() != dlevelcount)
-                    continue;
-                char line[512];
-                std::snprintf(line, sizeof line, "%s,%d,%s,%d,%d,%d,%.3f,%.3f,%.3f,%d",
-                              faces[i].file.c_str(), faces[i].face, selectionname[g], stages[s],
-                              h.last >= (int)s ? 1 : 0, h.level, h.place.ratio, h.place.down,
-                              h.place.side, h.margins.back());
-                out += line;
-                for (int v : h.dlevelvotes)
-                    out += "," + std::to_string(v);
-                out += "\n";
-            }
-    return out;
-}
 
 std::string tracereport(const std::vector<FaceLoss>& faces, const TraceSelection& sel,
                         const std::vector<int>& stages, const SetInfo& set, double dthresh)
