@@ -1,17 +1,10 @@
 # Runs lossreport on the one-photo fixture and checks its report: the face is
 # found at dthresh 0, its row in faces.csv says so, and loss.md counts it.
+include(${CMAKE_CURRENT_LIST_DIR}/fixturecheck.cmake)
 file(REMOVE_RECURSE ${OUT})
-execute_process(
-  COMMAND ${LOSSREPORT} --labels ${LABELS} --out ${OUT} --threads 2 --dthresh 0
-  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "lossreport failed (${status}):\n${output}")
-endif()
-
-file(READ ${OUT}/faces.csv faces)
-if(NOT faces MATCHES "\n[^\n]*astronaut.pgm,0,[^\n]*,found\n")
-  message(FATAL_ERROR "faces.csv has no found row for the face:\n${faces}")
-endif()
+run_or_fail(lossreport ${LOSSREPORT} --labels ${LABELS} --out ${OUT} --threads 2 --dthresh 0)
+expect_in_file(${OUT}/faces.csv "\n[^\n]*astronaut.pgm,0,[^\n]*,found\n"
+  "faces.csv has no found row for the face")
 file(READ ${OUT}/loss.md loss)
 foreach(line "| **found** | 1 | 100.0 % |" "| all faces | 1 | 100.0 % |")
   string(FIND "${loss}" "${line}" at)

@@ -1,6 +1,7 @@
 // Following the windows of a face through the cascade: a window's box is the
-// box merging makes of it, the scan's hitting windows are counted without
-// missing any, and the run stage by stage reports what the plug-in reports.
+// box merging makes of it, the scan's hitting and placed windows are counted
+// without missing any, and the run stage by stage reports what the plug-in
+// reports.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 #include "detectionparts.h"
 #include "detector/detector.h"
-#include "detector/windowscan.h"
+#include "scanfixture.h"
 #include "tovrinalfaces.h"
 #include "windowtrace.h"
 
@@ -44,40 +45,44 @@ TEST(WindowTrace, WindowBoxIsTheBoxThePluginReportsForItsGroup)
             }
 }
 
-TEST(WindowTrace, ScannedHitsCountsEveryHittingPositionOfTheScan)
+TEST(WindowTrace, ScannedHitsAndPlacedCountEveryPositionOfTheScan)
 {
     // A 200 x 150 photo: the pyramid's width is its 150 rows.
     const std::vector<unsigned char> blank(200 * 150, 0);
     std::unique_ptr<Blobspace> bs = buildpyramid(blank.data(), 150, 200);
     const Landmarks faces[] = {
-        {90, 60, 110, 60, 100, 70, 100, 82},  // eye distance 20, mid photo
-        {60, 50, 96, 58, 78, 75, 76, 96},     // 37, tilted
-        {2, 3, 14, 3, 8, 9, 8, 15},           // 12, in the corner
-        {40, 40, 43, 40, 41, 42, 41, 44},     // 3: every box is too wide
+        {90, 60, 110, 60, 100, 70, 100, 82},    // eye distance 20, mid photo
+        {60, 50, 96, 58, 78, 75, 76, 96},       // 37, tilted
+        {2, 3, 14, 3, 8, 9, 8, 15},             // 12, in the corner
+        {40, 40, 43, 40, 41, 42, 41, 44},       // 3: every box is too wide
+        {20, 40, 180, 40, 100, 90, 100, 130},  // 160: larger than any window
     };
-    long total = 0;
+    long hittotal = 0, placedtotal = 0;
     for (const Landmarks& f : faces) {
-        long brute = 0;
-        for (int l = 0; l < scannedlevels(bs.get()); ++l)
-            for (int x = windowmargin; x < bs->width[l] - windowmargin; ++x)
-                for (int y = windowmargin; y < bs->height[l] - windowmargin; ++y)
-                    brute += hits(windowbox(x, y, levelfactor(l)), f);
-        EXPECT_EQ(scannedhits(*bs, f), brute) << "eyes at " << f.lex << ", " << f.ley;
-        total += brute;
+        const long hit = countpositions(
+            *bs, [&](int l, int x, int y) { return hits(windowbox(x, y, levelfactor(l)), f); });
+        const long placed = countpositions(
+            *bs, [&](int l, int x, int y) { return trainerplaced(windowplace(f, l, x, y)); });
+        EXPECT_EQ(scannedhits(*bs, f), hit) << "eyes at " << f.lex << ", " << f.ley;
+        EXPECT_EQ(scannedplaced(*bs, f), placed) << "eyes at " << f.lex << ", " << f.ley;
+        EXPECT_LE(placed, hit) << "a placed window's box holds the eyes and the mouth";
+        hittotal += hit;
+        placedtotal += placed;
     }
-    EXPECT_GT(total, 0);
+    EXPECT_GT(placedtotal, 0);
+    EXPECT_GT(hittotal, placedtotal);
     EXPECT_EQ(scannedhits(*bs, faces[3]), 0);
+    EXPECT_EQ(scannedhits(*bs, faces[4]) + scannedplaced(*bs, faces[4]), 0);
 }
 
 TEST(WindowTrace, StageByStageReportsWhatThePluginReports)
 {
     Photo photo;
     std::string error;
-    if (!loadphoto(SAMPLE_PHOTO, photo, error))
+    if (!loadsample(photo, error))
         GTEST_SKIP() << error;
     const std::vector<unsigned char> colmajor = pyramidview(photo, false);
-    // The labelled face of the sample photo (tests/eval/fixture).
-    const std::vector<Landmarks> faces = {{101.3, 50, 123, 51, 113.5, 62, 111.5, 72.5}};
+    const std::vector<Landmarks> faces = {sampleface};
     for (float dthresh : {-1.0f, 0.0f, 1.0f}) {
         PhotoTrace trace;
         tracephoto(photo, faces, dthresh, trace);

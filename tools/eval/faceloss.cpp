@@ -46,10 +46,10 @@ Outcome faceoutcome(const FaceWindows& w, bool paired)
 }
 
 void photolosses(const Photo& img, const AnnotatedImage& labels, float dthresh,
-                 std::vector<FaceLoss>& faces, WindowCounts& windows)
+                 std::vector<FaceLoss>& faces, WindowCounts& windows, bool score)
 {
     PhotoTrace trace;
-    tracephoto(img, labels.faces, dthresh, trace);
+    tracephoto(img, labels.faces, dthresh, trace, score);
     std::vector<int> faceofdet, detofface;
     matchfaces(labels.faces, trace.reported, faceofdet, detofface);
     for (size_t f = 0; f < labels.faces.size(); ++f) {
@@ -63,4 +63,24 @@ void photolosses(const Photo& img, const AnnotatedImage& labels, float dthresh,
         faces.push_back(std::move(loss));
     }
     windows = trace.windows;
+}
+
+std::vector<FaceLoss> setlosses(const std::vector<Photo>& photos,
+                                const std::vector<AnnotatedImage>& labels, float dthresh,
+                                WindowCounts& all, bool score)
+{
+    const long n = (long)labels.size();
+    std::vector<std::vector<FaceLoss>> perphoto(n);
+    std::vector<WindowCounts> windows(n);
+#pragma omp parallel for schedule(dynamic)
+    for (long i = 0; i < n; ++i)
+        photolosses(photos[i], labels[i], dthresh, perphoto[i], windows[i], score);
+    std::vector<FaceLoss> faces;
+    all = WindowCounts();
+    for (long i = 0; i < n; ++i) {
+        for (FaceLoss& f : perphoto[i])
+            faces.push_back(std::move(f));
+        all.add(windows[i]);
+    }
+    return faces;
 }

@@ -41,6 +41,14 @@ struct FaceLoss {
 };
 
 // Runs one labelled photo at dthresh and appends what became of each of its
-// faces; windows receives the counts of all its windows.
+// faces; windows receives the counts of all its windows. With score, each
+// hitting window is scored by every stage it entered (tracephoto).
 void photolosses(const Photo& img, const AnnotatedImage& labels, float dthresh,
-                 std::vector<FaceLoss>& faces, WindowCounts& windows);
+                 std::vector<FaceLoss>& faces, WindowCounts& windows, bool score = false);
+
+// Runs every photo of a labelled set (in parallel when OpenMP is on) and
+// returns what became of each face, in set order; all receives the counts of
+// all their windows.
+std::vector<FaceLoss> setlosses(const std::vector<Photo>& photos,
+                                const std::vector<AnnotatedImage>& labels, float dthresh,
+                                WindowCounts& all, bool score = false);

@@ -66,3 +66,14 @@ bool openset(const Options& o, const Command& command, LabelledSet& set)
     std::fflush(stdout);
     return true;
 }
+
+bool startcommand(int argc, char** argv, const Command& command, Options& o, LabelledSet& set,
+                  int& status)
+{
+    if (int r = readcommandline(argc, argv, command, o)) {
+        status = r == 2 ? 0 : 1;
+        return false;
+    }
+    status = 1;
+    return openset(o, command, set);
+}

@@ -27,3 +27,8 @@ int readcommandline(int argc, char** argv, const Command& command, Options& o);
 // is set, decodes their photos (in parallel when OpenMP is on), creates the
 // output folder and prints what the set holds. False after a message.
 bool openset(const Options& o, const Command& command, LabelledSet& set);
+
+// Both steps for a command that runs tovrinal at one threshold: true to go
+// on, else false with the exit status the command returns (0 after --help).
+bool startcommand(int argc, char** argv, const Command& command, Options& o, LabelledSet& set,
+                  int& status);

@@ -5,46 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "labelledset.h"
 #include "losstable.h"
+#include "lossrun.h"
 #include "stopwatch.h"
 
 int main(int argc, char** argv)
 {
     Stopwatch wall;
-    Options opt;
-    if (int r = readcommandline(argc, argv, lossreportcommand, opt))
-        return r == 2 ? 0 : 1;
-    LabelledSet set;
-    if (!openset(opt, lossreportcommand, set))
-        return 1;
+    LossRun run;
+    int status;
+    if (!runlosses(argc, argv, lossreportcommand, false, run, status))
+        return status;
 
-    const float dthresh = (float)opt.dthresh.front();
-    const long n = (long)set.labels.size();
-    std::vector<std::vector<FaceLoss>> perphoto(n);
-    std::vector<WindowCounts> windows(n);
-    Stopwatch watch;
-#pragma omp parallel for schedule(dynamic)
-    for (long i = 0; i < n; ++i)
-        photolosses(set.photos[i], set.labels[i], dthresh, perphoto[i], windows[i]);
-    const double seconds = watch.seconds();
-
-    std::vector<FaceLoss> faces;
-    WindowCounts all;
-    for (long i = 0; i < n; ++i) {
-        for (FaceLoss& f : perphoto[i])
-            faces.push_back(std::move(f));
-        all.add(windows[i]);
-    }
     const std::vector<int> stages = stepstages();
+    const std::string& out = run.opt.out;
     std::string error;
-    if (!writetext(opt.out + "/faces.csv", facescsv(faces, stages), error) ||
-        !writetext(opt.out + "/loss.md", losstable(faces, all, stages, set.info, dthresh),
-                   error)) {
+    if (!writetext(out + "/faces.csv", facescsv(run.faces, stages), error) ||
+        !writetext(out + "/loss.md",
+                   losstable(run.faces, run.windows, stages, run.set.info, run.dthresh), error)) {
         std::fprintf(stderr, "lossreport: %s\n", error.c_str());
         return 1;
     }
     std::printf("\n%s\nphotos run in %.1f s; report in %s (%.1f s)\n",
-                wheretable(faces, stages).c_str(), seconds, opt.out.c_str(), wall.seconds());
+                wheretable(run.faces, stages).c_str(), run.seconds, out.c_str(), wall.seconds());
     return 0;
 }

@@ -39,6 +39,16 @@ const Command lossreportcommand = {
     "  --limit N          only the first N images of the CSV\n",
     false};
 
+const Command facetracecommand = {
+    "facetrace",
+    "usage: facetrace --out DIR [options]\n"
+    SET_OPTIONS
+    "  --out DIR          folder of trace.md, faces.csv, stages.csv, windows.csv\n"
+    "  --dthresh X        tovrinal's detection threshold (default 0)\n"
+    "  --threads N        images run in parallel (default: all cores)\n"
+    "  --limit N          only the first N images of the CSV\n",
+    false};
+
 namespace {
 
 const char* const defaultdthresh = "-10:0.5:10";

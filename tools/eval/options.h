@@ -1,6 +1,6 @@
 #pragma once
-// Command lines of the evaluation tools: evaluate (every detector swept) and
-// lossreport (tovrinal at one threshold, face by face).
+// Command lines of the evaluation tools: evaluate (every detector swept),
+// lossreport and facetrace (tovrinal at one threshold, face by face).
 
 #include <string>
 #include <vector>
@@ -27,6 +27,7 @@ struct Command {
 };
 extern const Command evaluatecommand;
 extern const Command lossreportcommand;
+extern const Command facetracecommand;
 
 // Reads the arguments; the folders to look for the data in when neither
 // --data nor --labels is given come from datadefaults. Returns 0 to go on, 1

@@ -8,6 +8,7 @@
 #include "detector/gates.h"
 #include "detector/stagelist.h"
 #include "detector/windowscan.h"
+#include "stagevotes.h"
 #include "tovrinalfaces.h"
 
 namespace {
@@ -75,8 +76,47 @@ long scannedhits(const Blobspace& bs, const Landmarks& f)
     return count;
 }
 
+namespace {
+
+// Scores a window by each stage it entered, and keeps the votes per dlevel
+// of the last one.
+void scorewindow(const Blobspace& bs, const Detection& d, int dgate, HitWindow& w)
+{
+    const int entered = std::min(w.last + 1, stagecount);
+    for (int i = 0; i < entered; ++i) {
+        const StageEntry& s = stagelist[i];
+        std::vector<int> votes = dlevelvotes(bs, d, *s.table);
+        int score = 0;
+        for (int v : votes)
+            score += v;
+        w.margins.push_back(score - listedcutoff(s, dgate));
+        if (i + 1 == entered)
+            w.dlevelvotes = std::move(votes);
+    }
+}
+
+}  // namespace
+
+long scannedplaced(const Blobspace& bs, const Landmarks& f)
+{
+    const std::vector<float> factors = scanfactors(bs);
+    const double d = eyedistance(f);
+    // The expected centre lies within an eye distance of the eye midpoint.
+    const double mx = 0.5 * (f.lex + f.rex), my = 0.5 * (f.ley + f.rey);
+    long count = 0;
+    for (size_t l = 0; l < factors.size(); ++l) {
+        int x0, x1, y0, y1;
+        centrerange(my - d, my + d, factors[l], bs.width[l], x0, x1);
+        centrerange(mx - d, mx + d, factors[l], bs.height[l], y0, y1);
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                count += trainerplaced(windowplace(f, (int)l, x, y));
+    }
+    return count;
+}
+
 void tracephoto(const Photo& img, const std::vector<Landmarks>& faces, float dthresh,
-                PhotoTrace& out)
+                PhotoTrace& out, bool score)
 {
     const size_t steps = stagecount + 1;
     const std::vector<unsigned char> view = pyramidview(img, false);
@@ -91,6 +131,9 @@ void tracephoto(const Photo& img, const std::vector<Landmarks>& faces, float dth
     out.faces.assign(faces.size(), FaceWindows());
     for (size_t f = 0; f < faces.size(); ++f) {
         out.faces[f].scanned = scannedhits(*bs, faces[f]);
+        out.faces[f].placed = scannedplaced(*bs, faces[f]);
+        out.faces[f].toplevel = (int)factors.size() - 1;
+        out.faces[f].expectedlevel = expectedlevel(faces[f]);
         out.faces[f].alive.assign(steps, 0);
     }
 
@@ -136,6 +179,22 @@ void tracephoto(const Photo& img, const std::vector<Landmarks>& faces, float dth
         groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
         for (int g : groups)
             w.groups.push_back({trace.groups[g].members, trace.dropped[g] != 0});
+        for (int c : hitting[f]) {
+            const Detection& d = cands.data[c];
+            HitWindow h;
+            h.level = d.level;
+            h.x = d.x;
+            h.y = d.y;
+            h.last = laststep[c];
+            h.place = windowplace(faces[f], h.level, h.x, h.y);
+            h.placed = trainerplaced(h.place);
+            if (groupof[c] >= 0)
+                h.group = (int)(std::lower_bound(groups.begin(), groups.end(), groupof[c]) -
+                                groups.begin());
+            if (score)
+                scorewindow(*bs, d, dgate, h);
+            w.hits.push_back(std::move(h));
+        }
     }
 
     out.reported.clear();
