@@ -12,7 +12,7 @@
 
 #include "detectionparts.h"
 #include "detector/stagelist.h"
-#include "detector/stagewalk.h"
+#include "detector/evaluator/stagewalk.h"
 #include "merge/mergecore.h"
 #include "scanfixture.h"
 #include "stagevotes.h"

@@ -1,6 +1,6 @@
 #include "stagevotes.h"
 
-#include "detector/stagewalk.h"
+#include "detector/evaluator/stagewalk.h"
 
 std::vector<int> dlevelvotes(const Blobspace& bs, const Detection& d, const StageTable& t)
 {
