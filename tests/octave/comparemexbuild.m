@@ -1,15 +1,18 @@
 function comparemexbuild(root, outdir, cmakeplugin, sample)
   % Builds the plug-in with root/build_tovrinal.m into outdir and fails
-  % unless it gives exactly the rows of cmakeplugin (the plug-in of the CMake
-  % build, loaded under another name) on the sample photo and edge images.
+  % unless it exports what cmakeplugin (the plug-in of the CMake build)
+  % exports and gives exactly its rows on the sample photo and edge images
+  % (cmakeplugin loaded under another name).
   if exist(outdir, 'dir')
     delete(fullfile(outdir, '*'));
   end
   addpath(root);
   build_tovrinal(outdir);
+  plugin = fullfile(outdir, ['tovrinal.' mexext()]);
+  assert(isequal(exports(plugin), exports(cmakeplugin)), 'exports: %s', strjoin(exports(plugin), ' '));
   copyfile(cmakeplugin, fullfile(outdir, ['tovrinal_cmake.' mexext()]));
   addpath(outdir);
-  assert(strcmp(which('tovrinal'), fullfile(outdir, ['tovrinal.' mexext()])));
+  assert(strcmp(which('tovrinal'), plugin));
 
   img = readgraymap(sample);
   % The sample's face enlarged three times at the far end of an image 32767
@@ -28,4 +31,11 @@ function comparemexbuild(root, outdir, cmakeplugin, sample)
     assert(isequal(got, expected), '%s: %s instead of %s', name, mat2str(got), mat2str(expected));
   end
   assert(rows(tovrinal(img)) > 0 && rows(tovrinal(far, 3)) > 0, 'no face found to compare');
+end
+
+function names = exports(plugin)
+  % The sorted names of the functions that a plug-in exports.
+  [status, out] = system(['nm -D --defined-only "' plugin '"']);
+  assert(status == 0, out);
+  names = sort(regexp(out, '\S+$', 'match', 'lineanchors'));
 end
