@@ -51,6 +51,50 @@ Result reportimage(MexEntry entry, const std::string& name, const Graymap& map, 
     return report(entry, name, 1, {&img, &threshold});
 }
 
+#if defined(_WIN32) && defined(__i386__)
+// A 32-bit Windows host keeps the stack 4-byte aligned only: calls the entry
+// point with the stack 8 bytes off a 16-byte boundary. The arguments pass
+// through globals, which the code reaches by absolute address while the
+// stack pointer is moved.
+MexEntry offsetentry;
+int offsetnlhs, offsetnrhs;
+mxArray** offsetplhs;
+const mxArray** offsetprhs;
+
+void calloffset(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    offsetnlhs = nlhs;
+    offsetplhs = plhs;
+    offsetnrhs = nrhs;
+    offsetprhs = prhs;
+    asm volatile(
+        "movl %%esp, %%ebx\n\t"
+        "andl $-16, %%esp\n\t"
+        "subl $8, %%esp\n\t"
+        "pushl %1\n\t"
+        "pushl %2\n\t"
+        "pushl %3\n\t"
+        "pushl %4\n\t"
+        "call *%0\n\t"
+        "movl %%ebx, %%esp\n\t"
+        :
+        : "m"(offsetentry), "m"(offsetprhs), "m"(offsetnrhs), "m"(offsetplhs), "m"(offsetnlhs)
+        : "eax", "ebx", "ecx", "edx", "memory", "cc");
+}
+
+MexEntry misaligned(MexEntry entry)
+{
+    offsetentry = entry;
+    return calloffset;
+}
+#else
+// Other hosts keep the stack aligned as the platform's calling convention says.
+MexEntry misaligned(MexEntry entry)
+{
+    return entry;
+}
+#endif
+
 MexEntry openentry(int& argc, char**& argv)
 {
 #if defined(TOVRINAL_LOAD_PLUGIN)
@@ -117,6 +161,7 @@ int main(int argc, char** argv)
     report(entry, "face past row 32767, dthresh 3", 1, {&longest, &lenient});
     for (double dthresh : {0.0, -2.5, 4.0})
         reportimage(entry, "sample photo, dthresh " + std::to_string(dthresh), sample, dthresh);
+    reportimage(misaligned(entry), "sample photo, as a 32-bit Windows host calls", sample, 0.0);
     for (int i = 2; i < argc; ++i) {
         Graymap photo;
         if (!readgraymap(argv[i], photo)) {
