@@ -8,10 +8,14 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "objdump -p ${PLUGIN} failed")
 endif()
 
-# The export table lists "[ordinal] name" lines after "[Ordinal/Name Pointer] Table".
-string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]+\\[[ 0-9]+\\][^\n]*\n)*)" match "${tables}")
-string(REGEX MATCHALL "\\][ \t]+[^ \t\n]+" exports "${CMAKE_MATCH_1}")
-list(TRANSFORM exports REPLACE "^\\][ \t]+" "")
+# The export table lists "[ordinal] name" lines after "[Ordinal/Name Pointer]
+# Table"; brackets become angle brackets first, since CMake lists treat
+# brackets specially.
+string(REPLACE "[" "<" tables "${tables}")
+string(REPLACE "]" ">" tables "${tables}")
+string(REGEX MATCH "<Ordinal/Name Pointer> Table[^\n]*\n(([ \t]+<[ 0-9]+>[^\n]*\n)*)" match "${tables}")
+string(REGEX MATCHALL ">[ \t]+[^ \t\n]+" exports "${CMAKE_MATCH_1}")
+list(TRANSFORM exports REPLACE "^>[ \t]+" "")
 if(NOT exports STREQUAL "mexFunction")
   message(FATAL_ERROR "exports are '${exports}', expected mexFunction alone")
 endif()
