@@ -40,6 +40,8 @@ start=$(date +%s)
 run_suite "$root/build/test-64"
 run_suite "$root/build/test-32" -DCMAKE_CXX_FLAGS="-m32 -msse2 -mfpmath=sse" \
     -DTOVRINAL_OCTAVE=OFF -DTOVRINAL_TOOLS=OFF
+# One Wine prefix (1.3 GB once created) serves both Windows suites.
+export WINEPREFIX="$root/build/wineprefix"
 for arch in i686 x86_64; do
     run_suite "$root/build/test-windows-$arch" \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-$arch.cmake" \
