@@ -14,6 +14,14 @@
 #define TOVRINAL_EXPORT __attribute__((visibility("default")))
 #endif
 
+// A 32-bit Windows host may call with the stack aligned to 4 bytes only; the
+// vector code below relies on 16, so the entry point realigns it.
+#if defined(_WIN32) && defined(__i386__)
+#define TOVRINAL_ENTRY __attribute__((force_align_arg_pointer))
+#else
+#define TOVRINAL_ENTRY
+#endif
+
 namespace {
 
 const char* const usagetext[] = {
@@ -42,7 +50,7 @@ const mwSize sidelimit = 32768;
 // Argument errors are raised through the host's error mechanism, which does
 // not return; they come before anything is allocated, since a host may leave
 // the call without unwinding it.
-extern "C" TOVRINAL_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+extern "C" TOVRINAL_EXPORT TOVRINAL_ENTRY void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs == 0) {
         for (const char* line : usagetext)

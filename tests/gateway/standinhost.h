@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mex.h"
@@ -28,7 +29,7 @@ struct StandinHost {
 };
 
 // What mexErrMsgIdAndTxt throws to leave the gateway, as a host's error does;
-// callgateway catches it.
+// callentry catches it (on 32-bit Windows a long jump takes its place).
 struct HostError {};
 
 // The host's record; reset by resethost() before each call under test.
@@ -42,6 +43,15 @@ mxArray uint8image(int width, int height, const std::vector<unsigned char>& rowm
 // A double array of the given dimensions filled with value.
 mxArray doublearray(std::vector<mwSize> dims, double value);
 
-// Calls the gateway after resetting the host record; an error it raises
+// The gateway's entry point, as a host calls it.
+typedef void (*MexEntry)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+// Calls the entry point after resetting the host record; an error it raises
 // ends the call and is left in the record.
-void callgateway(int nlhs, mxArray* plhs[], std::vector<const mxArray*> args);
+void callentry(MexEntry entry, int nlhs, mxArray* plhs[], std::vector<const mxArray*> args);
+
+// callentry on the gateway linked into the test program.
+inline void callgateway(int nlhs, mxArray* plhs[], std::vector<const mxArray*> args)
+{
+    callentry(mexFunction, nlhs, plhs, std::move(args));
+}

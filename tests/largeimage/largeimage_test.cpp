@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "detector/detector.h"
+#include "farendimage.h"
 #include "graymap.h"
 #include "mergereference.h"
 #include "pyramid/blobspace.h"
@@ -72,18 +73,9 @@ TEST(LargestImage, SamplePhotoFaceAtTheFarEnd)
     Graymap sample;
     if (!readgraymap(std::string(TOVRINAL_SOURCE_DIR) + "/tools/sample/astronaut.pgm", sample))
         GTEST_SKIP() << "sample photo tools/sample/astronaut.pgm not found";
-    // Photo rows 0 to 85 (down to the chin) enlarged three times, photo
-    // columns 70 to 155, as the last 258 rows of an image 32767 rows long:
-    // the face windows of level 8 sit at the level's last centres. A lenient
-    // threshold keeps enough of them for boxes past 32767 and a group.
-    const int height = 256;
-    const int rows = 3 * 86;
-    std::vector<unsigned char> buffer((size_t)longest * height, 0);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < height; ++c)
-            buffer[(size_t)c * longest + (longest - rows + r)] =
-                sample.pixels[(size_t)(r / 3) * sample.width + (c + 210) / 3];
-    expectfaceatfarend(longest, height, buffer, 3.0f, 32701, 127, 66);
+    // A lenient threshold keeps enough windows for boxes past 32767 and a
+    // group.
+    expectfaceatfarend(farendlength, farendheight, farendimage(sample), 3.0f, 32701, 127, 66);
 }
 
 #if defined(TOVRINAL_PHOTO_LOADER)

@@ -1,21 +1,7 @@
+// The stand-in host's matrix functions (MATLAB's libmx) and the arrays
+// that the tests build.
+
 #include "standinhost.h"
-
-#include <cstring>
-
-StandinHost& host()
-{
-    static StandinHost record;
-    return record;
-}
-
-void resethost()
-{
-    host().printed.clear();
-    host().created.clear();
-    host().raised = false;
-    host().errorid.clear();
-    host().errortext.clear();
-}
 
 mxArray uint8array(std::vector<mwSize> dims, unsigned char value)
 {
@@ -41,15 +27,6 @@ mxArray doublearray(std::vector<mwSize> dims, double value)
     for (mwSize d : dims)
         n *= d;
     return mxArray{false, dims, {}, std::vector<double>(n, value), 0};
-}
-
-void callgateway(int nlhs, mxArray* plhs[], std::vector<const mxArray*> args)
-{
-    resethost();
-    try {
-        mexFunction(nlhs, plhs, (int)args.size(), args.data());
-    } catch (const HostError&) {
-    }
 }
 
 extern "C" {
@@ -101,22 +78,5 @@ double* mxGetPr(const mxArray* a)
 {
     ++a->reads;
     return const_cast<double*>(a->values.data());
-}
-
-// The gateway passes plain texts; they are recorded as given, unformatted.
-int mexPrintf(const char* text, ...)
-{
-    host().printed.push_back(text);
-    return (int)std::strlen(text);
-}
-
-// Records the error and leaves the gateway, as a host's error does. The
-// gateway passes plain texts; they are recorded unformatted.
-void mexErrMsgIdAndTxt(const char* id, const char* text, ...)
-{
-    host().raised = true;
-    host().errorid = id;
-    host().errortext = text;
-    throw HostError();
 }
 }
