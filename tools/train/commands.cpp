@@ -19,14 +19,6 @@
 
 namespace {
 
-bool unknownoptions(const Options& o)
-{
-    const std::vector<std::string> extra = o.unread();
-    for (const std::string& e : extra)
-        std::fprintf(stderr, "train %s: unknown option --%s\n", o.command.c_str(), e.c_str());
-    return !extra.empty();
-}
-
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

@@ -117,6 +117,10 @@ BoostOptions readboost(const Options& o)
     b.backfit = static_cast<int>(o.integer("backfit", b.backfit));
     b.photobalance = static_cast<int>(o.integer("photobalance", b.photobalance));
     b.logistic = o.text("loss", "exponential") == "logistic";
+    b.shrinklevels = static_cast<int>(o.integer("shrinklevels", b.shrinklevels));
+    b.levelshrink = o.real("levelshrink", b.levelshrink);
+    b.neutrallevel = static_cast<int>(o.integer("neutral", b.neutrallevel));
+    b.neutralshare = o.real("neutralshare", b.neutralshare);
     return b;
 }
 

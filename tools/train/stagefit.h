@@ -51,3 +51,15 @@ struct StageFit {
 
 bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSettings& s, StageFit& out,
               std::string& error, FILE* log);
+
+// Per row in table order: 1 where a pinned row gives its votes, which then
+// stay as given; a pinned row whose votes are open may move.
+std::vector<char> fixedvoterows(const StageProfile& profile, int nrows);
+
+// The calibration step of fitstage on a given table (in table order): the
+// level that keeps s.hitrate of the held-out positives is shifted onto
+// s.target, and the hit rates, trade-off and checks of out are filled; the
+// fields of the boosting are left as they are. Without negatives
+// (w.negatives null) their shares stay 0.
+bool calibratestage(const StageProfile& profile, std::vector<Stump> table, const StageWindows& w,
+                    const FitSettings& s, StageFit& out, std::string& error);
