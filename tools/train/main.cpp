@@ -40,6 +40,8 @@ static const char usage[] =
     "       --shrinklevels K --levelshrink F (votes of rows of dlevels below K\n"
     "       also times F) --neutral D --neutralshare S (the last share S of\n"
     "       the searched rows of dlevel D vote +-1, kept through backfit and refit)\n"
+    "       --carryshrink K (votes of the searched rows of dlevels below K times\n"
+    "       how well each row's separation carries to the held-out faces, 0 .. 1)\n"
     "pool:  --samples (2) --photosamples (12) --faces --maxlevel (5) --maxupscale (1.2)\n"
     "       --mineye (8) --maxeye (40) --ratio (2.25) --down (0.64) --side (0) --sizetol (0.15)\n"
     "       --placetol (0.15) --finesttol (sizetol: level-0 windows up to this share larger)\n"

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "calibration.h"
+#include "carryshrink.h"
 #include "featureset.h"
 #include "stageshape.h"
 
@@ -80,6 +81,12 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
         balancephotos(m, *w.negatives, w.negrows, s.boost.photobalance);
     if (!boost(profile, shape, m, s.boost, w.previous, out.boost, error, log))
         return false;
+    if (s.carrylevels > 0) {
+        const CarryShrinkResult c = carryshrink(profile, out.boost.chosen, m, *w.positives,
+                                                w.heldbest.empty() ? w.heldrows : w.heldbest, s.carrylevels);
+        out.carryrows = c.rows;
+        out.carryfactor = c.meanfactor;
+    }
     std::vector<Stump> table;
     if (!assembletable(shape, out.boost.chosen, out.boost.pinned, table, error))
         return false;
