@@ -45,6 +45,7 @@ DegradeOptions readdegrade(const Options& o)
     d.gammaspread = o.real("gammaspread", d.gammaspread);
     d.maxlight = o.real("maxlight", d.maxlight);
     d.mincontrast = o.real("mincontrast", d.mincontrast);
+    d.maxcontrast = o.real("maxcontrast", d.maxcontrast);
     d.maxbias = o.real("maxbias", d.maxbias);
     d.maxblur = o.real("maxblur", d.maxblur);
     d.maxnoise = o.real("maxnoise", d.maxnoise);
