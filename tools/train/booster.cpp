@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "dlevelparts.h"
 #include "featureset.h"
 
 TrainingMatrix maketrainingmatrix(const WindowSet& pos, const std::vector<int>& posrows, const WindowSet& neg,
@@ -355,8 +356,8 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
         double wpa, wna;
         binweights(f, thresh, wpa, wna);
         int above, below;
-        stumpvotes(profile, thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below, o.shrink);
         const FeaturePosition& pos = featureposition(f);
+        stumpvotes(profile, thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below, rowshrink(o, pos.dlevel));
         out.chosen.push_back({pos.dlevel, pos.dy, pos.dx, thresh, above, below});
         out.z.push_back(best.z);
         shape.add(f);
@@ -389,12 +390,38 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
             (i < npos ? sp : sn) += std::exp((i < npos ? -out.score[i] : out.score[i]) / 65536.0);
         return std::sqrt(sp / npos * sn / (n - npos));
     };
+    // The last searched rows of one dlevel made near-neutral.
+    std::vector<char> neutral(out.chosen.size(), 0);
+    if (o.neutrallevel >= 0) {
+        std::vector<size_t> ofdlevel;
+        for (size_t r = out.carried; r < out.chosen.size(); ++r)
+            if (out.chosen[r].dlevel == o.neutrallevel)
+                ofdlevel.push_back(r);
+        const size_t k = static_cast<size_t>(
+            std::lround(std::max(0.0, std::min(1.0, o.neutralshare)) * static_cast<double>(ofdlevel.size())));
+        for (size_t j = ofdlevel.size() - k; j < ofdlevel.size(); ++j) {
+            Stump& s = out.chosen[ofdlevel[j]];
+            Stump t = s;
+            neutralise(t);
+            const int f = featureindex(s.dlevel, s.dy, s.dx);
+#pragma omp parallel for schedule(static)
+            for (int i = 0; i < n; ++i)
+                out.score[i] += stumpholds(m.value(f, i), m.norm[i], s.thresh) ? t.above - s.above : t.below - s.below;
+            s = t;
+            neutral[ofdlevel[j]] = 1;
+        }
+        if (log)
+            std::fprintf(log, "  %d of the %d searched rows of dlevel %d made neutral\n", static_cast<int>(k),
+                         static_cast<int>(ofdlevel.size()), o.neutrallevel);
+    }
     // Backfitting: each searched row in turn is taken out and chosen again
     // under the weights the other rows leave.
     for (int pass = 0; pass < o.backfit; ++pass) {
         int replaced = 0;
         std::vector<char> was(n);
         for (size_t r = out.carried; r < out.chosen.size(); ++r) {
+            if (neutral[r])
+                continue;
             const Stump old = out.chosen[r];
             const int f = featureindex(old.dlevel, old.dy, old.dx);
 #pragma omp parallel for schedule(static)
@@ -418,7 +445,8 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
             }
             binweights(nf, thresh, wpa, wna);
             int above, below;
-            stumpvotes(profile, thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below, o.shrink);
+            stumpvotes(profile, thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below,
+                       rowshrink(o, featureposition(nf).dlevel));
 #pragma omp parallel for schedule(static)
             for (int i = 0; i < n; ++i)
                 out.score[i] += (stumpholds(m.value(nf, i), m.norm[i], thresh) ? above : below) -
@@ -438,6 +466,8 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
     std::vector<char> holds(o.refit > 0 ? n : 0);  // the current row's test on each window
     for (int pass = 0; pass < o.refit; ++pass) {
         for (size_t r = out.carried; r < out.chosen.size(); ++r) {
+            if (neutral[r])
+                continue;
             Stump& s = out.chosen[r];
             const int f = featureindex(s.dlevel, s.dy, s.dx);
             // Class and bin totals of the weights the other rows leave, summed
@@ -468,7 +498,7 @@ bool boost(const StageProfile& profile, StageShape& shape, const TrainingMatrix&
             wpa *= 0.5 / sp;
             wna *= 0.5 / sn;
             int above, below;
-            stumpvotes(profile, s.thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below, o.shrink);
+            stumpvotes(profile, s.thresh, wpa, wna, 0.5 - wpa, 0.5 - wna, e, above, below, rowshrink(o, s.dlevel));
             if (above == s.above && below == s.below)
                 continue;
 #pragma omp parallel for schedule(static)

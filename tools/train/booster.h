@@ -52,7 +52,21 @@ struct BoostOptions {
     int backfit = 0;         // passes that search each searched row again under the other rows
     int photobalance = 0;    // > 0: a negative photo whose windows number more than this weighs as this many
     bool logistic = false;   // logistic instead of exponential loss
+    // Votes of rows of the dlevels below shrinklevels are multiplied by
+    // levelshrink as well (in the search, backfitting and refitting).
+    int shrinklevels = 0;
+    double levelshrink = 1.0;
+    // >= 0: after the search, the last neutralshare of the searched rows of
+    // this dlevel (in the order chosen) vote +-1 and keep those votes.
+    int neutrallevel = -1;
+    double neutralshare = 0.0;
 };
+
+// The factor on the votes of a searched row of this dlevel.
+inline double rowshrink(const BoostOptions& o, int dlevel)
+{
+    return dlevel < o.shrinklevels ? o.shrink * o.levelshrink : o.shrink;
+}
 
 // The weight of a window under the chosen loss, from its score (before the
 // two classes are brought back to equal totals).
@@ -77,7 +91,10 @@ int criticalthresh(int v, int norm);
 // the weights all the other rows leave, the best row its dlevel may take
 // (position, thresh and votes): rows chosen in the first rounds, under
 // weights that the later rows have since changed, give way to rows that fit
-// the whole score. With refit > 0 the
+// the whole score. With neutrallevel >= 0 the last rows the search chose at
+// that dlevel are made near-neutral before both, and neither changes them: a
+// dlevel whose quota outlasts what it can tell fills it with rows that cannot
+// move the score. With refit > 0 the
 // searched rows' votes are then refitted in that many passes: each row in
 // turn gets the votes the rule gives its bins under the weights of all the
 // other rows' votes, so the greedy early votes no longer fix the score. With carry > 0 the

@@ -19,14 +19,6 @@
 
 namespace {
 
-bool unknownoptions(const Options& o)
-{
-    const std::vector<std::string> extra = o.unread();
-    for (const std::string& e : extra)
-        std::fprintf(stderr, "train %s: unknown option --%s\n", o.command.c_str(), e.c_str());
-    return !extra.empty();
-}
-
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -80,6 +72,7 @@ int stagecommand(const Options& o)
     fit.hitrate = o.real("hitrate", fit.hitrate);
     fit.perface = o.text("calibrate", "faces") != "windows";
     fit.votescale = o.real("votescale", 1.0);
+    fit.carrylevels = static_cast<int>(o.integer("carryshrink", 0));
     const int dgate = static_cast<int>(o.integer("dgate", decisiongate(0.0f)));
     const int maxpositives = static_cast<int>(o.integer("positives", 0));
     const int negatives = static_cast<int>(o.integer("negatives", 0));
@@ -142,8 +135,10 @@ int stagecommand(const Options& o)
             (pool.info[i].heldout ? w.heldrows : w.trainrows).push_back(i);
     }
     const int trainreaching = static_cast<int>(w.trainrows.size());
-    if (topk > 0)
+    if (topk > 0) {
         w.trainrows = topwindowspercanvas(pool, w.trainrows, cascademargins(cascade, pool, w.trainrows), topk);
+        w.heldbest = topwindowspercanvas(pool, w.heldrows, cascademargins(cascade, pool, w.heldrows), topk);
+    }
     const int selected = static_cast<int>(w.trainrows.size());
     if (maxpositives > 0 && maxpositives < selected) {
         std::vector<int> some;
@@ -272,6 +267,9 @@ int stagecommand(const Options& o)
                  result.heldhit, result.trainhit, result.heldfacehit, result.trainfacehit, fit.hitrate,
                  fit.perface ? "of faces" : "of windows");
     std::fprintf(log, "carried from the previous stage: %d rows\n", result.boost.carried);
+    if (fit.carrylevels > 0)
+        std::fprintf(log, "votes shrunk by their carry-over to held-out faces: %d rows of dlevels below %d, mean "
+                     "factor %.4f\n", result.carryrows, fit.carrylevels, result.carryfactor);
     std::fprintf(log, "%s", formatyardstick(yard).c_str());
     std::fprintf(log, "negatives passing this stage: %.4f; false positives per window after it: %.4g\n",
                  result.negpass, fpbefore * result.negpass);

@@ -8,3 +8,4 @@ int stagecommand(const Options& o);    // train one stage
 int measurecommand(const Options& o);  // pass rates over window placements
 int checkcommand(const Options& o);    // check a written stage source
 int smokecommand(const Options& o);    // small end-to-end run into a scratch folder
+int recalibratecommand(const Options& o);  // a changed stage table back onto its cutoff

@@ -15,6 +15,12 @@ static const char usage[] =
     "  measure              pass rates of stages 1 .. k over window placements\n"
     "  check --stage N      check a written stage source against its profile\n"
     "  smoke                a small made-up stage, end to end, into --out\n"
+    "  recalibrate --stage N  the stage's table (read from --out) with rows of one\n"
+    "                       dlevel made near-neutral (--neutral D, the share\n"
+    "                       --neutralshare (1) of them with the weakest votes),\n"
+    "                       put back onto its cutoff as a trained stage is and\n"
+    "                       written to --out; the held-out yardstick and the\n"
+    "                       score's parts per dlevel before and after\n"
     "paths: --root (repository) --data (data folder) --work (window caches)\n"
     "       --out (where detector/ is written; default the repository) --logs\n"
     "stage: --seed --hitrate (0.995) --positives N --negatives N --candidates (255)\n"
@@ -31,13 +37,18 @@ static const char usage[] =
     "       the other face sets; the held-out faces of all stay for calibration)\n"
     "       --partnegatives (0: windows on parts of the annotated faces of the\n"
     "       whole photos added to the negatives, at most this many)\n"
+    "       --shrinklevels K --levelshrink F (votes of rows of dlevels below K\n"
+    "       also times F) --neutral D --neutralshare S (the last share S of\n"
+    "       the searched rows of dlevel D vote +-1, kept through backfit and refit)\n"
+    "       --carryshrink K (votes of the searched rows of dlevels below K times\n"
+    "       how well each row's separation carries to the held-out faces, 0 .. 1)\n"
     "pool:  --samples (2) --photosamples (12) --faces --maxlevel (5) --maxupscale (1.2)\n"
     "       --mineye (8) --maxeye (40) --ratio (2.25) --down (0.64) --side (0) --sizetol (0.15)\n"
     "       --placetol (0.15) --finesttol (sizetol: level-0 windows up to this share larger)\n"
     "       --perface (8) --ratiospread (0.12) --jitter (0.15) --maxangle (8)\n"
     "       --maxblack (0.02) --maxsideways (0.3) --gammaspread (0.3) --maxlight (0.3)\n"
-    "       --mincontrast (0.6) --maxbias (30) --maxblur (0.5) --maxnoise (3) --minquality (50)\n"
-    "       --maxquality (95) --jpegshare (0.5) --glasses (0: share of canvases given\n"
+    "       --mincontrast (0.6) --maxcontrast (1.15) --maxbias (30) --maxblur (0.5) --maxnoise (3)\n"
+    "       --minquality (50) --maxquality (95) --jpegshare (0.5) --glasses (0: share of canvases given\n"
     "       eyeglasses) --beards (0: share given a beard) --darkfaces (0: share\n"
     "       whose face is darkened against its surroundings) --sharpen (0: share\n"
     "       of canvases sharpened) --sharpenmax (1.2: strongest unsharp mask)\n"
@@ -68,6 +79,8 @@ int main(int argc, char** argv)
         return measurecommand(o);
     if (o.command == "check")
         return checkcommand(o);
+    if (o.command == "recalibrate")
+        return recalibratecommand(o);
     if (o.command == "smoke")
         return smokecommand(o);
     std::fprintf(stderr, "%s", usage);

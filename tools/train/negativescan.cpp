@@ -48,6 +48,8 @@ uint64_t scanfingerprint(const std::string& datadir, const ScanOptions& o, uint6
         for (double v : {d.gammaspread, d.maxlight, d.mincontrast, d.maxbias, d.maxblur, d.maxnoise, d.jpegshare,
                          static_cast<double>(d.minquality), static_cast<double>(d.maxquality)})
             h = combine(h, static_cast<uint64_t>(std::llround(v * 1e6)));
+        if (d.maxcontrast != DegradeOptions().maxcontrast)
+            h = combine(h, static_cast<uint64_t>(std::llround(d.maxcontrast * 1e6)) ^ 0x434f4e5452ULL);
         if (o.sharpen > 0)
             for (double v : {o.sharpen, o.maxsharpen})
                 h = combine(h, static_cast<uint64_t>(std::llround(v * 1e6)) ^ 0x534841525045ULL);

@@ -2,6 +2,7 @@
 
 #include "options.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 bool Options::has(const std::string& name) const
@@ -90,4 +91,12 @@ bool parseoptions(int argc, char** argv, Options& out, std::string& error)
             out.values[name] = "1";
     }
     return true;
+}
+
+bool unknownoptions(const Options& o)
+{
+    const std::vector<std::string> extra = o.unread();
+    for (const std::string& e : extra)
+        std::fprintf(stderr, "train %s: unknown option --%s\n", o.command.c_str(), e.c_str());
+    return !extra.empty();
 }

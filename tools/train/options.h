@@ -23,3 +23,7 @@ struct Options {
 
 // argv[1] is the command; fails with a message on a malformed argument.
 bool parseoptions(int argc, char** argv, Options& out, std::string& error);
+
+// Reports every option given but never asked for, as "train COMMAND: unknown
+// option --NAME" on stderr; true when there was one.
+bool unknownoptions(const Options& o);

@@ -16,7 +16,7 @@ Degradation drawdegradation(Random& rng, const DegradeOptions& o)
         d.lightx = std::cos(a);
         d.lighty = std::sin(a);
     }
-    d.contrast = rng.uniform() < 0.5 ? rng.uniform(o.mincontrast, 1.15) : rng.uniform(0.85, 1.15);
+    d.contrast = rng.uniform() < 0.5 ? rng.uniform(o.mincontrast, 1.15) : rng.uniform(0.85, o.maxcontrast);
     d.bias = rng.uniform(-o.maxbias, o.maxbias);
     if (rng.uniform() < 0.5)
         d.blur = rng.uniform(0, o.maxblur);

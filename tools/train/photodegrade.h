@@ -10,7 +10,8 @@
 struct DegradeOptions {
     double gammaspread = 0.3;   // gamma within exp(+-ln(1 + spread))
     double maxlight = 0.3;      // largest brightness change across the face, as a share
-    double mincontrast = 0.6;   // contrast factor drawn within [min, 1.15]
+    double mincontrast = 0.6;   // contrast factor drawn within [min, 1.15] for half the canvases,
+    double maxcontrast = 1.15;  // within [0.85, max] for the others
     double maxbias = 30;        // brightness offset, gray levels
     double maxblur = 0.5;       // Gaussian sigma in pixels, drawn for half the canvases
     double maxnoise = 3;        // Gaussian noise sigma in gray levels, for half the canvases

@@ -42,6 +42,9 @@ uint64_t poolfingerprint(const std::string& datadir, const PoolOptions& o)
     // pools sharpened before the option keep theirs.
     if (o.sharpen > 0 && o.maxsharpen != defaultmaxsharpen)
         h = combine(h, static_cast<uint64_t>(std::llround(o.maxsharpen * 1e6)) ^ 0x5348524d4158ULL);
+    // Only a contrast range other than the default enters the key.
+    if (o.degrade.maxcontrast != DegradeOptions().maxcontrast)
+        h = combine(h, static_cast<uint64_t>(std::llround(o.degrade.maxcontrast * 1e6)) ^ 0x434f4e5452ULL);
     if (o.borders > 0)
         h = combine(h, static_cast<uint64_t>(std::llround(o.borders * 1e6)) ^ 0x424f52444552ULL);
     if (o.context > 0)

@@ -45,6 +45,7 @@ DegradeOptions readdegrade(const Options& o)
     d.gammaspread = o.real("gammaspread", d.gammaspread);
     d.maxlight = o.real("maxlight", d.maxlight);
     d.mincontrast = o.real("mincontrast", d.mincontrast);
+    d.maxcontrast = o.real("maxcontrast", d.maxcontrast);
     d.maxbias = o.real("maxbias", d.maxbias);
     d.maxblur = o.real("maxblur", d.maxblur);
     d.maxnoise = o.real("maxnoise", d.maxnoise);
@@ -117,6 +118,10 @@ BoostOptions readboost(const Options& o)
     b.backfit = static_cast<int>(o.integer("backfit", b.backfit));
     b.photobalance = static_cast<int>(o.integer("photobalance", b.photobalance));
     b.logistic = o.text("loss", "exponential") == "logistic";
+    b.shrinklevels = static_cast<int>(o.integer("shrinklevels", b.shrinklevels));
+    b.levelshrink = o.real("levelshrink", b.levelshrink);
+    b.neutrallevel = static_cast<int>(o.integer("neutral", b.neutrallevel));
+    b.neutralshare = o.real("neutralshare", b.neutralshare);
     return b;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "calibration.h"
+#include "carryshrink.h"
 #include "featureset.h"
 #include "stageshape.h"
 
@@ -55,6 +56,15 @@ std::vector<int> secondbest(const WindowSet& set, const std::vector<int>& rows, 
 
 }  // namespace
 
+std::vector<char> fixedvoterows(const StageProfile& profile, int nrows)
+{
+    std::vector<char> fixed(nrows, 0);
+    for (const PinnedRow& r : profile.pinned)
+        if (r.row >= 1 && r.row <= nrows && (r.above != anyvalue || r.below != anyvalue))
+            fixed[r.row - 1] = 1;
+    return fixed;
+}
+
 bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSettings& s, StageFit& out,
               std::string& error, FILE* log)
 {
@@ -71,16 +81,20 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
         balancephotos(m, *w.negatives, w.negrows, s.boost.photobalance);
     if (!boost(profile, shape, m, s.boost, w.previous, out.boost, error, log))
         return false;
+    if (s.carrylevels > 0) {
+        const CarryShrinkResult c = carryshrink(profile, out.boost.chosen, m, *w.positives,
+                                                w.heldbest.empty() ? w.heldrows : w.heldbest, s.carrylevels);
+        out.carryrows = c.rows;
+        out.carryfactor = c.meanfactor;
+    }
     std::vector<Stump> table;
     if (!assembletable(shape, out.boost.chosen, out.boost.pinned, table, error))
         return false;
 
     if (s.votescale != 1.0) {
+        const std::vector<char> fixed = fixedvoterows(profile, static_cast<int>(table.size()));
         for (size_t i = 0; i < table.size(); ++i) {
-            bool pinnedvotes = false;
-            for (const PinnedRow& r : profile.pinned)
-                pinnedvotes |= r.row == static_cast<int>(i) + 1 && (r.above != anyvalue || r.below != anyvalue);
-            if (pinnedvotes)
+            if (fixed[i])
                 continue;
             Stump& row = table[i];
             const bool positiveabove = row.above > row.below;
@@ -94,12 +108,23 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
         }
     }
 
+    out.seconds = out.boost.seconds;
+    return calibratestage(profile, table, w, s, out, error);
+}
+
+bool calibratestage(const StageProfile& profile, std::vector<Stump> table, const StageWindows& w,
+                    const FitSettings& s, StageFit& out, std::string& error)
+{
+    if (w.heldrows.empty()) {
+        error = "no held-out positive reaches this stage";
+        return false;
+    }
     // The level that keeps the wanted share of held-out positives.
     FeatureStage raw;
     makefeaturestage(table.data(), static_cast<int>(table.size()), 0, raw);
     const std::vector<int> heldbefore = scores(raw, *w.positives, w.heldrows);
     const std::vector<int> trainbefore = scores(raw, *w.positives, w.trainrows);
-    const std::vector<int> negbefore = scores(raw, *w.negatives, w.negrows);
+    const std::vector<int> negbefore = w.negatives ? scores(raw, *w.negatives, w.negrows) : std::vector<int>();
     const std::vector<int> heldfaces = secondbest(*w.positives, w.heldrows, heldbefore);
     out.level = s.perface && !heldfaces.empty() ? keeplevel(heldfaces, s.hitrate) : keeplevel(heldbefore, s.hitrate);
     if (!heldfaces.empty())
@@ -107,12 +132,7 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
             out.tradeoff.push_back({keep, share(negbefore, keeplevel(heldfaces, keep))});
     out.shift = static_cast<long long>(s.target) - out.level;
 
-    // Pinned votes stay as given; a pinned row whose votes are open may move.
-    std::vector<char> fixed(table.size(), 0);
-    for (size_t i = 0; i < table.size(); ++i)
-        for (const PinnedRow& r : profile.pinned)
-            if (r.row == static_cast<int>(i) + 1 && (r.above != anyvalue || r.below != anyvalue))
-                fixed[i] = 1;
+    const std::vector<char> fixed = fixedvoterows(profile, static_cast<int>(table.size()));
     if (!shiftrows(profile, table, fixed, out.shift, error))
         return false;
 
@@ -121,7 +141,7 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
     makefeaturestage(table.data(), static_cast<int>(table.size()), s.target, shifted);
     const std::vector<int> heldafter = scores(shifted, *w.positives, w.heldrows);
     const std::vector<int> trainafter = scores(shifted, *w.positives, w.trainrows);
-    const std::vector<int> negafter = scores(shifted, *w.negatives, w.negrows);
+    const std::vector<int> negafter = w.negatives ? scores(shifted, *w.negatives, w.negrows) : std::vector<int>();
     auto same = [&](const std::vector<int>& before, const std::vector<int>& after) {
         for (size_t i = 0; i < before.size(); ++i)
             if ((before[i] > out.level) != (after[i] > s.target) ||
@@ -138,7 +158,6 @@ bool fitstage(const StageProfile& profile, const StageWindows& w, const FitSetti
     out.negpass = share(negafter, s.target);
     out.heldfacehit = share(heldfaces, out.level);
     out.trainfacehit = share(secondbest(*w.positives, w.trainrows, trainbefore), out.level);
-    out.seconds = out.boost.seconds;
     out.table = table;
     out.check = checkstage(profile, table.data(), static_cast<int>(table.size()), profile.cutoff);
     if (!out.check.passed) {

@@ -4,10 +4,11 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
 bool measureyardstick(const WindowSet& pool, const FeatureCascade& cascade, const FeatureStage& stage,
                       const std::string& datadir, const std::vector<LoadedStage>& before, ScanOptions scan,
-                      const std::string& cachepath, Yardstick& out, std::string& error)
+                      const std::string& cachepath, Yardstick& out, std::string& error, WindowSet* background)
 {
     out = Yardstick();
     // Faces: windows per held-out canvas, all of them and those passing.
@@ -73,6 +74,8 @@ bool measureyardstick(const WindowSet& pool, const FeatureCascade& cascade, cons
     for (int i = 0; i < negs.count(); ++i)
         pass += featurepasses(stage, negs.features(i), negs.norm[i]);
     out.passing = negs.count() ? static_cast<double>(pass) / negs.count() : 0;
+    if (background)
+        *background = std::move(negs);
     return true;
 }
 

@@ -29,9 +29,11 @@ struct Yardstick {
 
 // cascade: stages 1 .. n - 1 in feature terms; stage: stage n, calibrated;
 // before: the loaded tables of stages 2 .. n - 1. The negative windows are
-// cached in the work folder under `name`.
+// cached in the work folder under `name`; background, when given, receives
+// the measured ones.
 bool measureyardstick(const WindowSet& pool, const FeatureCascade& cascade, const FeatureStage& stage,
                       const std::string& datadir, const std::vector<LoadedStage>& before, ScanOptions scan,
-                      const std::string& cachepath, Yardstick& out, std::string& error);
+                      const std::string& cachepath, Yardstick& out, std::string& error,
+                      WindowSet* background = nullptr);
 
 std::string formatyardstick(const Yardstick& y);

@@ -403,3 +403,71 @@ TEST(Booster, CarriesThePreviousRowsThatSeparateAndBoostsOnFromThem)
         EXPECT_GT(r.z[1], fresh + 0.05);
     }
 }
+
+TEST(Booster, NeutralRowsAreTheLastOfTheirDlevelAndStayThroughBackfitAndRefit)
+{
+    StageProfile p = smokeprofile();
+    p.pinned.clear();
+    TrainingMatrix m;
+    plant(m, featureindex(2, 1, -3), 300, 300, 17);
+    BoostOptions o;
+    o.backfit = 1;
+    o.refit = 1;
+    BoostResult plain, neutral;
+    runboost(p, m, o, plain);
+    const int dlevel = 0;
+    o.neutrallevel = dlevel;
+    o.neutralshare = 0.5;
+    runboost(p, m, o, neutral);
+    std::vector<const Stump*> ofdlevel;
+    for (const Stump& s : neutral.chosen)
+        if (s.dlevel == dlevel)
+            ofdlevel.push_back(&s);
+    ASSERT_EQ(static_cast<int>(ofdlevel.size()), p.perdlevel[dlevel]);
+    const size_t k = static_cast<size_t>(std::lround(0.5 * ofdlevel.size()));
+    ASSERT_GT(k, 0u);
+    for (size_t j = 0; j < ofdlevel.size(); ++j) {
+        const Stump& s = *ofdlevel[j];
+        if (j >= ofdlevel.size() - k) {
+            EXPECT_EQ(std::abs(s.above), 1) << j;
+            EXPECT_EQ(s.below, -s.above) << j;
+            if (s.thresh == 0) {
+                EXPECT_EQ(s.above, -1);
+            }
+        }
+    }
+    // The other rows make up for them: more of the loss than the neutral rows
+    // alone would leave, and the scores stay the sums of the votes.
+    EXPECT_NE(loss(m, neutral), loss(m, plain));
+    for (int i = 0; i < m.n; ++i) {
+        int sum = 0;
+        for (const Stump& s : neutral.chosen)
+            sum += stumpholds(m.value(featureindex(s.dlevel, s.dy, s.dx), i), m.norm[i], s.thresh) ? s.above : s.below;
+        ASSERT_EQ(neutral.score[i], sum) << i;
+    }
+}
+
+TEST(Booster, LevelShrinkScalesOnlyTheFineDlevelsVotes)
+{
+    StageProfile p = smokeprofile();
+    p.pinned.clear();
+    TrainingMatrix m;
+    plant(m, featureindex(2, 1, -3), 300, 300, 11);
+    BoostOptions o;
+    BoostResult plain, all, fine, coarse;
+    runboost(p, m, o, plain);
+    o.shrink = 0.5;
+    runboost(p, m, o, all);
+    o.shrink = 1.0;
+    o.levelshrink = 0.5;
+    o.shrinklevels = 3;  // dlevels 0 .. 2: the planted row among them
+    runboost(p, m, o, fine);
+    o.shrinklevels = 2;
+    runboost(p, m, o, coarse);
+    ASSERT_EQ(featureindex(fine.chosen[0].dlevel, fine.chosen[0].dy, fine.chosen[0].dx), featureindex(2, 1, -3));
+    EXPECT_EQ(fine.chosen[0].above, all.chosen[0].above);
+    EXPECT_EQ(fine.chosen[0].below, all.chosen[0].below);
+    EXPECT_NE(all.chosen[0].below, plain.chosen[0].below);
+    EXPECT_EQ(coarse.chosen[0].above, plain.chosen[0].above);
+    EXPECT_EQ(coarse.chosen[0].below, plain.chosen[0].below);
+}

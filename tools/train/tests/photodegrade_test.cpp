@@ -1,8 +1,10 @@
 // Sharpening a canvas: edges overshoot on both sides, flat areas stay,
 // values stay within the gray range, and the random draw keeps to its share
-// and strength.
+// and strength; the contrast draw keeps to its range.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "tools/train/photodegrade.h"
 
@@ -58,4 +60,26 @@ TEST(Sharpen, DrawnForTheShareAskedAndNoStrongerThanItsLimit)
     }
     EXPECT_GT(sharpened, 70);
     EXPECT_LT(sharpened, 130);
+}
+
+TEST(Degrade, ContrastKeepsItsRangeAndTheDefaultDraws)
+{
+    DegradeOptions standard, wide;
+    wide.maxcontrast = 1.5;
+    double most = 0, least = 10;
+    for (int i = 0; i < 2000; ++i) {
+        Random a(static_cast<uint64_t>(i) + 1), b(static_cast<uint64_t>(i) + 1);
+        const Degradation d = drawdegradation(a, standard), w = drawdegradation(b, wide);
+        EXPECT_GE(d.contrast, standard.mincontrast);
+        EXPECT_LE(d.contrast, 1.15);
+        EXPECT_LE(w.contrast, 1.5);
+        // The same draws otherwise: a wider range changes nothing else.
+        EXPECT_EQ(d.gamma, w.gamma);
+        EXPECT_EQ(d.quality, w.quality);
+        EXPECT_EQ(d.noise, w.noise);
+        most = std::max(most, w.contrast);
+        least = std::min(least, w.contrast);
+    }
+    EXPECT_GT(most, 1.4);
+    EXPECT_LT(least, 0.65);
 }
