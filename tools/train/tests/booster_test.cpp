@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "tools/train/booster.h"
 #include "tools/train/featureset.h"
@@ -114,6 +115,15 @@ double loss(const TrainingMatrix& m, const BoostResult& r)
     return sp * sn;
 }
 
+// The sum of the votes that rows give window i of m.
+int votesum(const TrainingMatrix& m, const std::vector<Stump>& rows, int i)
+{
+    int sum = 0;
+    for (const Stump& s : rows)
+        sum += stumpholds(m.value(featureindex(s.dlevel, s.dy, s.dx), i), m.norm[i], s.thresh) ? s.above : s.below;
+    return sum;
+}
+
 }  // namespace
 
 TEST(Booster, FindsThePlantedPositionAndKeepsTheShape)
@@ -178,12 +188,8 @@ TEST(Booster, RefittingLowersTheLossAndKeepsTheRows)
         EXPECT_LE(b.below, p.belowmax);
     }
     // The scores stay the sums of the refitted votes.
-    for (int i = 0; i < m.n; ++i) {
-        int sum = 0;
-        for (const Stump& s : refitted.chosen)
-            sum += stumpholds(m.value(featureindex(s.dlevel, s.dy, s.dx), i), m.norm[i], s.thresh) ? s.above : s.below;
-        ASSERT_EQ(refitted.score[i], sum) << i;
-    }
+    for (int i = 0; i < m.n; ++i)
+        ASSERT_EQ(refitted.score[i], votesum(m, refitted.chosen, i)) << i;
 }
 
 TEST(Booster, BackfittingLowersTheLossWithinTheShape)
@@ -212,14 +218,8 @@ TEST(Booster, BackfittingLowersTheLossWithinTheShape)
     for (int d = 0; d < 10; ++d)
         EXPECT_EQ(perdlevel[d], p.perdlevel[d]) << "dlevel " << d;
     // The scores are the sums of every row's vote.
-    for (int i = 0; i < m.n; ++i) {
-        int sum = 0;
-        for (const auto* rows : {&backfitted.pinned, &backfitted.chosen})
-            for (const Stump& s : *rows)
-                sum += stumpholds(m.value(featureindex(s.dlevel, s.dy, s.dx), i), m.norm[i], s.thresh) ? s.above
-                                                                                                        : s.below;
-        ASSERT_EQ(backfitted.score[i], sum) << i;
-    }
+    for (int i = 0; i < m.n; ++i)
+        ASSERT_EQ(backfitted.score[i], votesum(m, backfitted.pinned, i) + votesum(m, backfitted.chosen, i)) << i;
 }
 
 TEST(Booster, PhotoBalanceCapsTheWeightOfEachNegativePhoto)
@@ -295,9 +295,7 @@ TEST(Booster, LogisticLossSearchesAndRefitsOnItsOwnWeights)
     // The refitted scores stay the sums of the votes, positives above negatives.
     double pos = 0, neg = 0;
     for (int i = 0; i < m.n; ++i) {
-        int sum = 0;
-        for (const Stump& s : refitted.chosen)
-            sum += stumpholds(m.value(featureindex(s.dlevel, s.dy, s.dx), i), m.norm[i], s.thresh) ? s.above : s.below;
+        int sum = votesum(m, refitted.chosen, i);
         ASSERT_EQ(refitted.score[i], sum) << i;
         (i < m.npos ? pos : neg) += sum;
     }
@@ -439,12 +437,8 @@ TEST(Booster, NeutralRowsAreTheLastOfTheirDlevelAndStayThroughBackfitAndRefit)
     // The other rows make up for them: more of the loss than the neutral rows
     // alone would leave, and the scores stay the sums of the votes.
     EXPECT_NE(loss(m, neutral), loss(m, plain));
-    for (int i = 0; i < m.n; ++i) {
-        int sum = 0;
-        for (const Stump& s : neutral.chosen)
-            sum += stumpholds(m.value(featureindex(s.dlevel, s.dy, s.dx), i), m.norm[i], s.thresh) ? s.above : s.below;
-        ASSERT_EQ(neutral.score[i], sum) << i;
-    }
+    for (int i = 0; i < m.n; ++i)
+        ASSERT_EQ(neutral.score[i], votesum(m, neutral.chosen, i)) << i;
 }
 
 TEST(Booster, LevelShrinkScalesOnlyTheFineDlevelsVotes)
